@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what the project needs on a Debian 12 machine. Idempotent: it
+# installs only what is missing and updates the package lists only then.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev libtomlplusplus-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+  xvfb xauth dbus dbus-x11 at-spi2-core python3 python3-pyatspi
+  nodejs npm
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
