@@ -1,0 +1,101 @@
+// The entry: the three stages in order, with their traces between them.
+#include <iostream>
+#include <new>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "math_lib/math_lib.hpp"
+#include "number_text_append.hpp"
+
+namespace math_lib {
+namespace {
+
+// The token's form at an indentation of four spaces, without the closing ",".
+void append_token(std::string& out, const Token& token) {
+    out.append(to_string(token.kind));
+    if (token.kind == Token::Kind::Number) {
+        out.append("(\n        ");
+        append_trace_number(out, token.number);
+        out.append(",\n    )");
+    } else if (token.kind == Token::Kind::Function) {
+        out.append("(\n        \"");
+        for (const char c : token.name) {
+            if (c == '"' || c == '\\') out.push_back('\\');
+            out.push_back(c);
+        }
+        out.append("\",\n    )");
+    }
+}
+
+void append_list_form(std::string& out, const TokenList& tokens) {
+    if (tokens.empty()) {
+        out.append("[]");
+        return;
+    }
+    out.append("[\n");
+    for (const Token& token : tokens) {
+        out.append("    ");
+        append_token(out, token);
+        out.append(",\n");
+    }
+    out.push_back(']');
+}
+
+void write(std::ostream& trace, const std::string& text) {
+    trace.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+Outcome<double> run_stages(std::string_view text, std::ostream& trace) {
+    std::string line;
+    line.append("The Expression: ").append(text).push_back('\n');
+    write(trace, line);
+
+    Outcome<TokenList> tokens = tokenize(text);
+    if (auto* error = std::get_if<CalcError>(&tokens)) return std::move(*error);
+    line.assign("The Tokens:\n");
+    append_list_form(line, std::get<TokenList>(tokens));
+    line.push_back('\n');
+    write(trace, line);
+
+    Outcome<TokenList> reverse_polish = to_reverse_polish(std::get<TokenList>(std::move(tokens)));
+    if (auto* error = std::get_if<CalcError>(&reverse_polish)) return std::move(*error);
+    line.assign("The RPN:\n");
+    append_list_form(line, std::get<TokenList>(reverse_polish));
+    line.push_back('\n');
+    write(trace, line);
+
+    Outcome<double> value = evaluate_reverse_polish(std::get<TokenList>(std::move(reverse_polish)));
+    if (std::holds_alternative<CalcError>(value)) return value;
+    line.assign("The Result: ");
+    append_display_number(line, std::get<double>(value));
+    line.push_back('\n');
+    write(trace, line);
+    return value;
+}
+
+}  // namespace
+
+std::string list_form(const TokenList& tokens) {
+    std::string out;
+    append_list_form(out, tokens);
+    return out;
+}
+
+Outcome<double> evaluate(std::string_view text, std::ostream& trace) {
+    // Failures are values: nothing may leave this function as an exception,
+    // not even the lack of memory for a giant expression or a trace stream
+    // that was set to throw.
+    try {
+        return run_stages(text, trace);
+    } catch (const std::bad_alloc&) {
+        return CalcError::invalid_input("Not enough memory for this expression");
+    } catch (...) {
+        return CalcError::parse("Unexpected error");
+    }
+}
+
+Outcome<double> evaluate(std::string_view text) { return evaluate(text, std::cout); }
+
+}  // namespace math_lib
