@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "toolkit/layout/tests/print_layout.hpp"
+
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
