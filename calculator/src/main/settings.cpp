@@ -1,0 +1,351 @@
+#include "main/settings.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include <toml++/toml.h>
+
+#ifdef _WIN32
+#define NOMINMAX
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <shlobj.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace calc {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kNoHome =
+    "Bad configuration directory: could not determine home directory path: could not locate home directory";
+constexpr std::string_view kCreateDirectory = "Failed to create directory";
+constexpr std::string_view kSerialize = "Failed to serialize configuration data into TOML";
+constexpr std::string_view kOpen = "Failed to open configuration file";
+constexpr std::string_view kWrite = "Failed to write configuration file";
+
+SettingsError failure(std::string_view description) { return {std::string(description)}; }
+
+std::optional<std::string> non_empty(std::optional<std::string> value) {
+    if (value && value->empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> ask(const std::function<std::optional<std::string>()>& source) {
+    return source ? non_empty(source()) : std::nullopt;
+}
+
+std::optional<std::string> env_var(const SystemLookup& lookup, std::string_view name) {
+    return lookup.env ? non_empty(lookup.env(name)) : std::nullopt;
+}
+
+// Appends `part` to `base` with `separator`, without doubling a separator the
+// base already ends with.
+std::string join(std::string base, std::string_view part, char separator) {
+    if (!base.empty() && base.back() != separator && base.back() != '/') base += separator;
+    base += part;
+    return base;
+}
+
+// A path in double quotes, with backslashes and quotes escaped.
+std::string quoted(const fs::path& path) {
+    std::string out = "\"";
+    for (char c : path.string()) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::optional<std::string> settings_text(const UserSettings& settings) {
+    try {
+        const toml::table table{{"theme_mode", static_cast<std::int64_t>(settings.theme_mode)}};
+        std::ostringstream out;
+        out << table << '\n';
+        return out.str();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+enum class WriteOutcome { Written, Exists, OpenFailed, WriteFailed };
+
+#ifdef _WIN32
+using Descriptor = int;
+
+WriteOutcome open_new(const fs::path& path, Descriptor& fd) {
+    fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd >= 0) return WriteOutcome::Written;
+    return errno == EEXIST ? WriteOutcome::Exists : WriteOutcome::OpenFailed;
+}
+
+bool write_all(Descriptor fd, std::string_view text) {
+    while (!text.empty()) {
+        const int n = _write(fd, text.data(), static_cast<unsigned>(text.size()));
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool flush_to_disk(Descriptor fd) { return _commit(fd) == 0; }
+bool close_file(Descriptor fd) { return _close(fd) == 0; }
+long process_id() { return static_cast<long>(_getpid()); }
+#else
+using Descriptor = int;
+
+WriteOutcome open_new(const fs::path& path, Descriptor& fd) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return WriteOutcome::Written;
+    return errno == EEXIST ? WriteOutcome::Exists : WriteOutcome::OpenFailed;
+}
+
+bool write_all(Descriptor fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool flush_to_disk(Descriptor fd) { return ::fsync(fd) == 0; }
+// A failed close may have lost written data: it counts as a failed write.
+bool close_file(Descriptor fd) { return ::close(fd) == 0; }
+long process_id() { return static_cast<long>(::getpid()); }
+#endif
+
+// Creates `path`, which must not exist yet, and writes `text` to disk. A file
+// this call created but could not complete is removed again.
+WriteOutcome write_new_file(const fs::path& path, std::string_view text) {
+    Descriptor fd{};
+    const WriteOutcome opened = open_new(path, fd);
+    if (opened != WriteOutcome::Written) return opened;
+    const bool written = write_all(fd, text) && flush_to_disk(fd);
+    const bool closed = close_file(fd);
+    if (written && closed) return WriteOutcome::Written;
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return WriteOutcome::WriteFailed;
+}
+
+// Writes `text` into a fresh temporary file next to `path`, named after it
+// so a stale one is recognisable.
+std::variant<fs::path, SettingsError> write_temporary(const fs::path& path, std::string_view text) {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = "." + path.filename().string() + "." + std::to_string(process_id()) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path temporary = path.parent_path() / (stem + std::to_string(counter++) + ".tmp");
+        switch (write_new_file(temporary, text)) {
+            case WriteOutcome::Written: return temporary;
+            case WriteOutcome::Exists: continue;
+            case WriteOutcome::OpenFailed: return failure(kOpen);
+            case WriteOutcome::WriteFailed: return failure(kWrite);
+        }
+    }
+    return failure(kOpen);
+}
+
+bool rename_over(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    return !error;
+}
+
+std::optional<UserSettings> parse_settings(std::string_view text) {
+    const toml::table table = toml::parse(text);
+    const toml::node* node = table.get("theme_mode");
+    const toml::value<std::int64_t>* integer = node ? node->as_integer() : nullptr;
+    if (!integer) return std::nullopt;
+    const std::int64_t value = integer->get();
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return UserSettings{static_cast<std::int32_t>(value)};
+}
+
+// First start: the folder chain and the file with the defaults. Only a file
+// that still does not exist is created, so one written meanwhile is kept.
+std::optional<UserSettings> create_default(const fs::path& path) {
+    if (!path.has_parent_path()) return std::nullopt;
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error) return std::nullopt;
+    const UserSettings defaults;
+    const std::optional<std::string> text = settings_text(defaults);
+    if (!text || write_new_file(path, *text) != WriteOutcome::Written) return std::nullopt;
+    return defaults;
+}
+
+#ifdef _WIN32
+std::string narrow(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    out.pop_back();  // the terminating NUL
+    return out;
+}
+
+std::wstring widen(std::string_view text) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+    return out;
+}
+
+std::optional<std::string> known_folder(REFKNOWNFOLDERID id) {
+    PWSTR folder = nullptr;
+    std::optional<std::string> out;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &folder))) out = narrow(folder);
+    CoTaskMemFree(folder);
+    return out;
+}
+#endif
+
+}  // namespace
+
+SystemLookup system_lookup() {
+    SystemLookup lookup;
+#ifdef _WIN32
+    lookup.env = [](std::string_view name) -> std::optional<std::string> {
+        const wchar_t* value = _wgetenv(widen(name).c_str());
+        if (!value) return std::nullopt;
+        return narrow(value);
+    };
+    lookup.home_folder = [] { return known_folder(FOLDERID_Profile); };
+    lookup.roaming_folder = [] { return known_folder(FOLDERID_RoamingAppData); };
+#else
+    lookup.env = [](std::string_view name) -> std::optional<std::string> {
+        const char* value = std::getenv(std::string(name).c_str());
+        if (!value) return std::nullopt;
+        return std::string(value);
+    };
+    lookup.home_folder = []() -> std::optional<std::string> {
+        long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+            !found->pw_dir) {
+            return std::nullopt;
+        }
+        return std::string(found->pw_dir);
+    };
+#endif
+    return lookup;
+}
+
+std::variant<std::string, SettingsError> linux_settings_path(const SystemLookup& lookup) {
+    std::optional<std::string> home = env_var(lookup, "HOME");
+    if (!home) home = ask(lookup.home_folder);
+    if (!home) return failure(kNoHome);
+    std::optional<std::string> config = env_var(lookup, "XDG_CONFIG_HOME");
+    if (!config || config->front() != '/') config = join(*home, ".config", '/');
+    return join(join(*config, "orvel_calculator", '/'), "default-config.toml", '/');
+}
+
+std::variant<std::string, SettingsError> windows_settings_path(const SystemLookup& lookup) {
+    std::optional<std::string> home = env_var(lookup, "USERPROFILE");
+    if (!home) home = ask(lookup.home_folder);
+    if (!home) return failure(kNoHome);
+    std::optional<std::string> roaming = env_var(lookup, "APPDATA");
+    if (!roaming) roaming = ask(lookup.roaming_folder);
+    if (!roaming) roaming = join(join(*home, "AppData", '\\'), "Roaming", '\\');
+    std::string path = join(*roaming, "Orvel_calculator", '\\');
+    return join(join(path, "config", '\\'), "default-config.toml", '\\');
+}
+
+std::variant<fs::path, SettingsError> settings_file_path(const SystemLookup& lookup) {
+#ifdef _WIN32
+    auto path = windows_settings_path(lookup);
+    if (auto* error = std::get_if<SettingsError>(&path)) return *error;
+    const std::string& text = std::get<std::string>(path);
+    return fs::path(std::u8string(text.begin(), text.end()));
+#else
+    auto path = linux_settings_path(lookup);
+    if (auto* error = std::get_if<SettingsError>(&path)) return *error;
+    return fs::path(std::get<std::string>(path));
+#endif
+}
+
+std::optional<UserSettings> load_settings(const fs::path& path) {
+    try {
+        std::error_code error;
+        const fs::file_status status = fs::status(path, error);
+        if (status.type() == fs::file_type::not_found) return create_default(path);
+        if (error) return std::nullopt;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::ostringstream content;
+        content << in.rdbuf();
+        if (in.bad()) return std::nullopt;
+        return parse_settings(content.view());
+    } catch (const std::exception&) {
+        // Unreadable, not UTF-8, not TOML, or too large to hold: the defaults.
+        return std::nullopt;
+    }
+}
+
+std::optional<SettingsError> store_settings(const fs::path& path, const UserSettings& settings,
+                                            const ReplaceStep& replace) {
+    if (!path.has_parent_path()) {
+        return SettingsError{"Bad configuration directory: " + quoted(path) + " is a root or prefix"};
+    }
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error) return failure(kCreateDirectory);
+    const std::optional<std::string> text = settings_text(settings);
+    if (!text) return failure(kSerialize);
+
+    auto temporary = write_temporary(path, *text);
+    if (auto* failed = std::get_if<SettingsError>(&temporary)) return *failed;
+    const fs::path& written = std::get<fs::path>(temporary);
+    if (!(replace ? replace(written, path) : rename_over(written, path))) {
+        fs::remove(written, error);
+        return failure(kWrite);
+    }
+    return std::nullopt;
+}
+
+std::int32_t load_theme_setting(const SystemLookup& lookup) {
+    const auto path = settings_file_path(lookup);
+    const fs::path* file = std::get_if<fs::path>(&path);
+    if (!file) return 0;
+    return load_settings(*file).value_or(UserSettings{}).theme_mode;
+}
+
+std::int32_t load_theme_setting() { return load_theme_setting(system_lookup()); }
+
+void save_theme_setting(std::int32_t mode, const SystemLookup& lookup, std::ostream& errors) {
+    const auto path = settings_file_path(lookup);
+    std::optional<SettingsError> failed;
+    if (const auto* error = std::get_if<SettingsError>(&path)) {
+        failed = *error;
+    } else {
+        failed = store_settings(std::get<fs::path>(path), UserSettings{mode});
+    }
+    if (failed) errors << "Unable to save theme: " << failed->description << '\n';
+}
+
+void save_theme_setting(std::int32_t mode) { save_theme_setting(mode, system_lookup(), std::cerr); }
+
+}  // namespace calc

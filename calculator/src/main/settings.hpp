@@ -1,0 +1,76 @@
+// The per-user settings file that keeps the colour theme between runs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace calc {
+
+// 0 Native (the default), 1 Light, 2 Dark; any other value read from the file
+// is passed on unchanged.
+struct UserSettings {
+    std::int32_t theme_mode = 0;
+
+    bool operator==(const UserSettings&) const = default;
+};
+
+// A failure of the settings store; `description` is the text printed after
+// "Unable to save theme: ".
+struct SettingsError {
+    std::string description;
+
+    bool operator==(const SettingsError&) const = default;
+};
+
+// What the folder lookup asks of the system, replaceable so that the lookup
+// rules can be checked without touching the real environment.
+struct SystemLookup {
+    // An environment variable as UTF-8 text, or nothing when it is not set.
+    std::function<std::optional<std::string>(std::string_view name)> env;
+    // The system's own idea of the home folder (the password database, the
+    // profile folder), asked when the environment names none.
+    std::function<std::optional<std::string>()> home_folder;
+    // The system's known roaming application-data folder (Windows only).
+    std::function<std::optional<std::string>()> roaming_folder;
+};
+
+// The lookup of the machine the program runs on.
+SystemLookup system_lookup();
+
+// The settings file's path by the rules of each platform, as text.
+std::variant<std::string, SettingsError> linux_settings_path(const SystemLookup& lookup);
+std::variant<std::string, SettingsError> windows_settings_path(const SystemLookup& lookup);
+
+// The rules of the platform this program was built for.
+std::variant<std::filesystem::path, SettingsError> settings_file_path(const SystemLookup& lookup);
+
+// Reads the settings; a missing file is created holding the defaults, never
+// replacing a file that appeared in the meantime. Nothing on any failure.
+std::optional<UserSettings> load_settings(const std::filesystem::path& path);
+
+// The step that moves the finished temporary file over the settings file;
+// false when it fails.
+using ReplaceStep = std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)>;
+
+// Writes the whole file through a temporary file in the same folder, so the
+// old file stays intact until the new one is complete on disk. An empty
+// `replace` renames.
+std::optional<SettingsError> store_settings(const std::filesystem::path& path, const UserSettings& settings,
+                                            const ReplaceStep& replace = {});
+
+// The theme stored for this user, 0 after any failure (not reported).
+std::int32_t load_theme_setting(const SystemLookup& lookup);
+std::int32_t load_theme_setting();
+
+// Stores a changed theme; a failure prints "Unable to save theme: " and the
+// description on `errors`.
+void save_theme_setting(std::int32_t mode, const SystemLookup& lookup, std::ostream& errors);
+void save_theme_setting(std::int32_t mode);
+
+}  // namespace calc
