@@ -71,8 +71,9 @@ AnimationProgress animation_progress(const AnimationParams& params, std::uint64_
     double position = 0.0;
     bool finished = false;
     if (params.duration_ms == 0 || iterations == 0.0) {
+        // Nothing to show in between: the end at once, even for "forever".
         position = iterations == 0.0 || std::isinf(iterations) ? 1.0 : iterations;
-        finished = !std::isinf(iterations);
+        finished = true;
     } else {
         position = active / static_cast<double>(params.duration_ms);
         if (position >= iterations) {

@@ -80,6 +80,8 @@ TEST(AnimatedBinding, RunsForeverWithNegativeIterationsAndNotAtAllWithZeroDurati
                   {10050, kKeep, 0.0f, true},
               });
     run_steps({0, 0, 1.0f, AnimationDirection::Normal}, {{0, 100.0f, 100.0f, false}});
+    run_steps({0, 0, -1.0f, AnimationDirection::Normal}, {{0, 100.0f, 100.0f, false}});
+    run_steps({0, 100, 0.0f, AnimationDirection::Normal}, {{0, 100.0f, 100.0f, false}});
 }
 
 TEST(AnimatedBinding, InterpolatesColoursPerChannel) {
