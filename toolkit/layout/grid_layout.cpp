@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "toolkit/core/fatal.hpp"
+#include "toolkit/core/numeric.hpp"
 #include "toolkit/layout/space_sharing.hpp"
 
 namespace tk {

@@ -1,20 +1,13 @@
 #include "toolkit/layout/layout_cache.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <utility>
 
 #include "toolkit/core/fatal.hpp"
+#include "toolkit/core/numeric.hpp"
 
 namespace tk {
-
-std::uint64_t saturating_index(float value) {
-    if (!(value > 0.0f)) return 0;  // NaN, negatives and zeros
-    constexpr float kTwoTo64 = 18446744073709551616.0f;
-    if (value >= kTwoTo64) return std::numeric_limits<std::uint64_t>::max();
-    return static_cast<std::uint64_t>(value);
-}
 
 LayoutCache::LayoutCache(std::vector<float> entries)
     : data_(std::make_shared<const std::vector<float>>(std::move(entries))) {}

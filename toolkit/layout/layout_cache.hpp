@@ -10,10 +10,6 @@
 
 namespace tk {
 
-// Turns a stored float into an index: truncated toward zero, with NaN and
-// negative values giving 0 and values of 2^64 and above the largest index.
-std::uint64_t saturating_index(float value);
-
 // A solve's (position, size) pairs, plus index entries for conditional and
 // repeated groups. Copies share the array; a new solve makes a new one.
 class LayoutCache {

@@ -46,8 +46,7 @@ void share_space(std::span<float> sizes, std::span<const float> min, std::span<c
         if (even) total = static_cast<double>(active.size());
 
         bool pinned = false;
-        std::vector<std::size_t> still_active;
-        still_active.reserve(active.size());
+        std::size_t kept = 0;  // cells still free to move are compacted in place
         for (std::size_t i : active) {
             const double weight = even ? 1.0 : stretch_weight(stretch[i]);
             const double target = sizes[i] + share_of(free, weight, total);
@@ -57,17 +56,18 @@ void share_space(std::span<float> sizes, std::span<const float> min, std::span<c
                 sizes[i] = bound;
                 pinned = true;
             } else {
-                still_active.push_back(i);
+                active[kept++] = i;
             }
         }
         if (!pinned) {
+            // Nothing was pinned, so every cell is still in `active`.
             for (std::size_t i : active) {
                 const double weight = even ? 1.0 : stretch_weight(stretch[i]);
                 sizes[i] = static_cast<float>(sizes[i] + share_of(free, weight, total));
             }
             return;
         }
-        active.swap(still_active);
+        active.resize(kept);
     }
 }
 

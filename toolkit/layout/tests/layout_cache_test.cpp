@@ -8,28 +8,6 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-TEST(SaturatingIndex, TruncatesAndSaturates) {
-    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
-    struct Case {
-        float value;
-        std::uint64_t expected;
-    };
-    const Case cases[] = {
-        {4.9f, 4},
-        {5.0f, 5},
-        {0.99f, 0},
-        {-0.5f, 0},
-        {-3.0f, 0},
-        {kNaN, 0},
-        {-std::numeric_limits<float>::infinity(), 0},
-        {1.8446744e19f, kLargest},  // 2^64
-        {std::numeric_limits<float>::infinity(), kLargest},
-        {std::numeric_limits<float>::max(), kLargest},
-        {9.2233720e18f, 9223372036854775808ull},  // 2^63 still fits
-    };
-    for (const Case& c : cases) EXPECT_EQ(tk::saturating_index(c.value), c.expected) << c.value;
-}
-
 // A content-row cache with one label cell whose entries 2 and 3 are bent to
 // test how index entries are followed.
 TEST(LayoutCache, IndexedReadFollowsIndexEntries) {
@@ -40,6 +18,7 @@ TEST(LayoutCache, IndexedReadFollowsIndexEntries) {
     const Case cases[] = {
         {4.0f, 30.0f},  {4.9f, 30.0f}, {5.0f, 20.0f}, {-3.0f, 4.0f},
         {kNaN, 4.0f},   {6.0f, 0.0f},  {1e30f, 0.0f},
+        {std::numeric_limits<float>::infinity(), 0.0f},
     };
     for (const Case& c : cases) {
         const tk::LayoutCache cache({4, 5, c.index_entry, 5, 30, 20});
