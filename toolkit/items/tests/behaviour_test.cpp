@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "toolkit/items/behaviour.hpp"
+
+namespace tk {
+namespace {
+
+// Remembers which drawing calls an item made.
+class FakeRenderer final : public ItemRenderer {
+public:
+    std::vector<std::string> calls;
+    Rect last_box;
+
+    void fill_rectangle(const Rect& box, Color) override { note("fill", box); }
+    void draw_border_rectangle(const Rect& box, Color, float, float, Color) override {
+        note("border", box);
+    }
+    void draw_text(const Rect& box, std::string_view text, const TextStyle&,
+                   const std::optional<TextSelection>& selection) override {
+        note("text " + std::string(text) +
+                 (selection ? " [" + std::to_string(selection->start) + "," +
+                                  std::to_string(selection->end) + ")"
+                            : ""),
+             box);
+    }
+    void draw_image(const Rect& target, const Image&, Color) override { note("image", target); }
+    void clip_children(const Rect& box) override { note("clip", box); }
+
+private:
+    void note(std::string call, const Rect& box) {
+        calls.push_back(std::move(call));
+        last_box = box;
+    }
+};
+
+class FixedImage final : public ImageData {
+public:
+    explicit FixedImage(NaturalSize size) : size_(size) {}
+    NaturalSize natural_size() const override { return size_; }
+
+private:
+    NaturalSize size_;
+};
+
+// One of every item that draws something of its own.
+struct DrawnItems {
+    WindowItem window;
+    Rectangle rectangle;
+    BorderRectangle border;
+    SimpleText simple;
+    Text text;
+    StyledText styled;
+    TextInput input;
+    ImageItem image;
+
+    DrawnItems() {
+        simple.text.set("s");
+        text.text.set("t");
+        styled.text.set("st");
+        input.text.set("in");
+        image.source.set(std::make_shared<FixedImage>(NaturalSize{24, 24}));
+    }
+
+    std::vector<std::pair<ItemRef, std::string>> all() {
+        return {{{ItemKind::Window, &window}, "fill"},
+                {{ItemKind::Rectangle, &rectangle}, "fill"},
+                {{ItemKind::BorderRectangle, &border}, "border"},
+                {{ItemKind::SimpleText, &simple}, "text s"},
+                {{ItemKind::Text, &text}, "text t"},
+                {{ItemKind::StyledText, &styled}, "text st"},
+                {{ItemKind::TextInput, &input}, "text in"},
+                {{ItemKind::Image, &image}, "image"}};
+    }
+};
+
+TEST(ItemDrawing, ItemsDrawOnlyInBoxesWithPositiveSize) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Rect empty_boxes[] = {{0, 0, 0, 10},   {0, 0, 10, 0},   {0, 0, -5, 10},
+                                {0, 0, 10, -0.5f}, {0, 0, nan, 10}, {0, 0, 10, nan}};
+    DrawnItems items;
+    for (const auto& [item, expected_call] : items.all()) {
+        for (const Rect& box : empty_boxes) {
+            FakeRenderer renderer;
+            EXPECT_EQ(draw_item(item, box, renderer), DrawChildren::Yes);
+            EXPECT_TRUE(renderer.calls.empty())
+                << expected_call << " drew into " << box.width << " x " << box.height;
+        }
+        FakeRenderer renderer;
+        draw_item(item, {1, 2, 30, 30}, renderer);
+        EXPECT_EQ(renderer.calls, std::vector<std::string>{expected_call});
+    }
+}
+
+TEST(ItemDrawing, ClipHidesChildrenOnlyWhileClippingAnEmptyBox) {
+    struct Case {
+        bool clip;
+        Rect box;
+        DrawChildren children;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {true, {0, 0, 10, 10}, DrawChildren::Yes, {"clip"}},
+        {true, {0, 0, 10, -1}, DrawChildren::No, {}},
+        {false, {0, 0, 10, -1}, DrawChildren::Yes, {}},
+        {false, {0, 0, 10, 10}, DrawChildren::Yes, {}},
+    };
+    for (const Case& c : cases) {
+        Clip clip;
+        clip.clip.set(c.clip);
+        FakeRenderer renderer;
+        EXPECT_EQ(draw_item({ItemKind::Clip, &clip}, c.box, renderer), c.children);
+        EXPECT_EQ(renderer.calls, c.calls);
+    }
+}
+
+TEST(ItemDrawing, ImageIsFittedCentredAndEmptyImageDrawsNothing) {
+    ImageItem image;
+    image.source.set(std::make_shared<FixedImage>(NaturalSize{24, 12}));
+    FakeRenderer renderer;
+    draw_item({ItemKind::Image, &image}, {10, 20, 60, 60}, renderer);
+    EXPECT_EQ(renderer.last_box, (Rect{10, 35, 60, 30}));
+
+    image.source.set(nullptr);
+    FakeRenderer none;
+    draw_item({ItemKind::Image, &image}, {10, 20, 60, 60}, none);
+    EXPECT_TRUE(none.calls.empty());
+}
+
+TEST(ItemDrawing, TextInputShowsItsOrderedSelection) {
+    TextInput input;
+    input.text.set("12345");
+    input.anchor_position.set(4);
+    input.cursor_position.set(1);
+    FakeRenderer renderer;
+    draw_item({ItemKind::TextInput, &input}, {0, 0, 50, 20}, renderer);
+    EXPECT_EQ(renderer.calls, std::vector<std::string>{"text 12345 [1,4)"});
+}
+
+// Measures every text as 7.2 px per byte and 13.1 px per line; wrapped texts
+// take as many lines as the width needs.
+class FakeMeasurer final : public TextMeasurer {
+public:
+    std::vector<std::optional<float>> wrap_widths;
+    Size measure_text(std::string_view text, const TextStyle&, std::optional<float> wrap) override {
+        wrap_widths.push_back(wrap);
+        const float width = 7.2f * static_cast<float>(text.size());
+        const float lines = wrap ? std::ceil(width / *wrap) : 1.0f;
+        return {wrap ? std::min(width, *wrap) : width, 13.1f * lines};
+    }
+};
+
+TEST(ItemLayoutInfo, TextsReportTheirMeasuredSizeRoundedUp) {
+    struct Case {
+        TextWrap wrap;
+        Orientation orientation;
+        float min;
+        float preferred;
+        std::optional<float> wrap_width;
+    };
+    const Case cases[] = {
+        {TextWrap::NoWrap, Orientation::Horizontal, 72, 72, std::nullopt},
+        {TextWrap::NoWrap, Orientation::Vertical, 14, 14, std::nullopt},
+        {TextWrap::WordWrap, Orientation::Horizontal, 0, 72, std::nullopt},
+        {TextWrap::WordWrap, Orientation::Vertical, 40, 40, 25.0f},  // 3 lines at width 25
+    };
+    for (const Case& c : cases) {
+        Text text;
+        text.text.set("0123456789");
+        text.width.set(25);
+        text.wrap.set(c.wrap);
+        FakeMeasurer measurer;
+        const LayoutInfo info = item_layout_info({ItemKind::Text, &text}, c.orientation, measurer);
+        EXPECT_EQ(info.min, c.min);
+        EXPECT_EQ(info.preferred, c.preferred);
+        EXPECT_EQ(info.max, kUnboundedMax);
+        EXPECT_EQ(info.max_percent, 100.0f);
+        EXPECT_EQ(info.stretch, 0.0f);
+        EXPECT_EQ(measurer.wrap_widths, std::vector<std::optional<float>>{c.wrap_width});
+    }
+}
+
+TEST(ItemLayoutInfo, ImagePrefersItsNaturalWidthAndItsAspectVertically) {
+    struct Case {
+        NaturalSize natural;
+        float width;
+        float horizontal;
+        float vertical;
+    };
+    const Case cases[] = {
+        {{24, 24}, 40, 24, 40},
+        {{20, 10}, 30, 20, 15},
+        {{0, 24}, 40, 0, 0},
+        {{24, 0}, 40, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ImageItem image;
+        image.source.set(std::make_shared<FixedImage>(c.natural));
+        image.width.set(c.width);
+        FakeMeasurer measurer;
+        const ItemRef ref{ItemKind::Image, &image};
+        EXPECT_EQ(item_layout_info(ref, Orientation::Horizontal, measurer).preferred, c.horizontal);
+        EXPECT_EQ(item_layout_info(ref, Orientation::Vertical, measurer).preferred, c.vertical);
+        EXPECT_EQ(item_layout_info(ref, Orientation::Vertical, measurer).min, 0.0f);
+    }
+}
+
+TEST(TouchAreaInput, ClicksOnlyOnAReleaseInsideAfterAPressInside) {
+    const Size size{10, 10};
+    struct Step {
+        PointerEventKind kind;
+        float x;
+        InputResult result;
+        bool hover;
+        bool pressed;
+        int clicks;
+    };
+    using K = PointerEventKind;
+    using R = InputResult;
+    const std::vector<std::vector<Step>> scenarios = {
+        {{K::Move, 5, R::Accepted, true, false, 0},
+         {K::Press, 5, R::GrabPointer, true, true, 0},
+         {K::Release, 5, R::Accepted, true, false, 1},
+         {K::Exit, 5, R::Ignored, false, false, 1}},
+        // Dragged out before the release: no click.
+        {{K::Press, 5, R::GrabPointer, true, true, 0},
+         {K::Move, 15, R::Accepted, false, true, 0},
+         {K::Release, 15, R::Accepted, false, false, 0}},
+        // Pressed elsewhere, released here: no click.
+        {{K::Press, -1, R::Ignored, false, false, 0},
+         {K::Release, 5, R::Ignored, true, false, 0}},
+    };
+    for (const auto& steps : scenarios) {
+        TouchArea area;
+        int clicks = 0;
+        area.clicked.set_handler([&] { ++clicks; });
+        for (const Step& s : steps) {
+            EXPECT_EQ(handle_pointer_event(area, {s.kind, s.x, 5}, size), s.result);
+            EXPECT_EQ(area.has_hover.get(), s.hover);
+            EXPECT_EQ(area.pressed.get(), s.pressed);
+            EXPECT_EQ(clicks, s.clicks);
+        }
+    }
+}
+
+TEST(TouchAreaInput, DisabledAreaTakesNothing) {
+    TouchArea area;
+    int clicks = 0;
+    area.clicked.set_handler([&] { ++clicks; });
+    area.enabled.set(false);
+    for (PointerEventKind kind : {PointerEventKind::Move, PointerEventKind::Press, PointerEventKind::Release}) {
+        EXPECT_EQ(handle_pointer_event(area, {kind, 5, 5}, {10, 10}), InputResult::Ignored);
+    }
+    EXPECT_FALSE(area.has_hover.get());
+    EXPECT_FALSE(area.pressed.get());
+    EXPECT_FALSE(handle_wheel(area, 0, -30));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST(KeyInput, FocusScopePassesTheTextAndAcceptsOnlyWithAHandler) {
+    FocusScope scope;
+    EXPECT_FALSE(handle_key_press(scope, "1"));
+    std::vector<std::string> received;
+    scope.key_pressed.set_handler([&](std::string text) { received.push_back(std::move(text)); });
+    EXPECT_TRUE(handle_key_press(scope, "\xEF\x9C\x82"));  // U+F702, the left arrow
+    EXPECT_EQ(received, std::vector<std::string>{"\xEF\x9C\x82"});
+}
+
+TEST(TextInputSelection, PositionsAreClampedOrderedAndKeptOnCharacterStarts) {
+    struct Case {
+        std::int32_t anchor;
+        std::int32_t cursor;
+        ByteRange range;
+        std::string selected;
+    };
+    // "aπb": π takes bytes 1 and 2.
+    const Case cases[] = {
+        {0, 4, {0, 4}, "a\xCF\x80" "b"},
+        {4, 1, {1, 4}, "\xCF\x80" "b"},
+        {2, 4, {1, 4}, "\xCF\x80" "b"},  // inside π: back to its start
+        {-3, 99, {0, 4}, "a\xCF\x80" "b"},
+        {3, 3, {3, 3}, ""},
+    };
+    for (const Case& c : cases) {
+        TextInput input;
+        input.text.set("a\xCF\x80" "b");
+        set_selection(input, c.anchor, c.cursor);
+        EXPECT_EQ(selection_range(input), c.range) << c.anchor << "," << c.cursor;
+        EXPECT_EQ(selected_text(input), c.selected);
+    }
+    TextInput input;
+    input.text.set("1268.1265413");
+    select_all(input);
+    EXPECT_EQ(selected_text(input), "1268.1265413");
+}
+
+}  // namespace
+}  // namespace tk
