@@ -76,7 +76,7 @@ public:
 private:
     T read_tracked() {
         clear_dependencies();
-        CollectScope scope(this);
+        detail::CollectScope scope(this);
         return read_();
     }
 

@@ -32,6 +32,21 @@ namespace detail {
 
 class Node;
 
+// The binding or tracker being evaluated: reads are recorded against it.
+inline thread_local Node* collector = nullptr;
+
+// Makes `node` the collector of reads for the scope's lifetime.
+class CollectScope {
+public:
+    explicit CollectScope(Node* node) : previous_(std::exchange(collector, node)) {}
+    ~CollectScope() { collector = previous_; }
+    CollectScope(const CollectScope&) = delete;
+    CollectScope& operator=(const CollectScope&) = delete;
+
+private:
+    Node* previous_;
+};
+
 // One recorded dependency: `target` read `source` during its last evaluation.
 // Linked into the source's list of dependants (doubly, so a target can drop
 // it cheaply) and into the target's list of dependencies (singly).
@@ -62,27 +77,13 @@ protected:
 
     // Records a dependency of the node being evaluated, if any, on this node.
     void record_read() const {
-        if (Node* collector = collector_) {
-            collector->add_dependency(this);
+        if (Node* c = collector) {
+            c->add_dependency(this);
         }
     }
 
-    // Makes `node` the collector of reads for the scope's lifetime.
-    class CollectScope {
-    public:
-        explicit CollectScope(Node* node) : previous_(std::exchange(collector_, node)) {}
-        ~CollectScope() { collector_ = previous_; }
-        CollectScope(const CollectScope&) = delete;
-        CollectScope& operator=(const CollectScope&) = delete;
-
-    private:
-        Node* previous_;
-    };
-
 private:
     void add_dependency(const Node* source);
-
-    static inline thread_local Node* collector_ = nullptr;
 
     mutable Edge* dependants_ = nullptr;
     Edge* dependencies_ = nullptr;
@@ -188,7 +189,7 @@ private:
         flags_ = static_cast<std::uint8_t>((flags_ & ~kDirty) | kEvaluating);
         clear_dependencies();
         {
-            CollectScope scope(this);
+            detail::CollectScope scope(this);
             value_ = binding_->evaluate();
         }
         flags_ &= static_cast<std::uint8_t>(~kEvaluating);
@@ -231,7 +232,7 @@ public:
     decltype(auto) evaluate(F&& f) {
         dirty_ = false;
         clear_dependencies();
-        CollectScope scope(this);
+        detail::CollectScope scope(this);
         return std::forward<F>(f)();
     }
 
@@ -251,6 +252,14 @@ private:
     std::function<void()> on_dirty_;
     bool dirty_ = true;  // nothing recorded yet
 };
+
+// Runs f with no reads recorded, for work done inside an evaluation that the
+// evaluation must not depend on (creating a part's instance, say).
+template <class F>
+decltype(auto) untracked(F&& f) {
+    detail::CollectScope scope(nullptr);
+    return std::forward<F>(f)();
+}
 
 // Wraps a computation that needs an object held weakly (the window, a
 // component): while the object lives the computation runs with the strong

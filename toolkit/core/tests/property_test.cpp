@@ -70,6 +70,21 @@ TEST(Property, DependenciesAreReRecordedOnEveryEvaluation) {
     }
 }
 
+TEST(Property, UntrackedReadsRecordNoDependency) {
+    Property<int> tracked(1);
+    Property<int> ignored(10);
+    Property<int> sum;
+    sum.set_binding([&] {
+        const int untracked = tk::untracked([&] { return ignored.get(); });
+        return untracked + tracked.get();
+    });
+    EXPECT_EQ(sum.get(), 11);
+    ignored.set(20);
+    EXPECT_EQ(sum.get(), 11);
+    tracked.set(2);
+    EXPECT_EQ(sum.get(), 22) << "reads after the untracked part are recorded again";
+}
+
 TEST(Property, WriteStoresOnlyADifferentValueAndReplacesTheBinding) {
     Property<std::string> text("abc");
     Property<std::size_t> length;
