@@ -1,6 +1,9 @@
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -96,6 +99,64 @@ TEST(NumberText, DisplayFormRoundTrips) {
         EXPECT_EQ(read_back(display_number(value)), value) << display_number(value);
         EXPECT_EQ(read_back(trace_number(value)), value) << trace_number(value);
     }
+}
+
+// The digits of the display form are those of the shortest scientific
+// form of std::to_chars, for short decimals, their neighbours and any double.
+std::string significant_digits(const std::string& text) {
+    std::string digits;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') digits.push_back(c);
+    }
+    const auto first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return "0";
+    digits.erase(0, first);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return digits;
+}
+
+std::string reference_digits(double value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    std::string mantissa(text, result.ptr);
+    return significant_digits(mantissa.substr(0, mantissa.find('e')));
+}
+
+void expect_shortest_digits(double value) {
+    const std::string display = display_number(value);
+    EXPECT_EQ(significant_digits(display), reference_digits(value)) << display;
+    EXPECT_EQ(read_back(display), value) << display;
+    const std::string trace = trace_number(value);
+    EXPECT_EQ(significant_digits(trace.substr(0, trace.find('e'))), reference_digits(value)) << trace;
+}
+
+TEST(NumberText, ShortestDigitsOfShortDecimals) {
+    std::mt19937_64 random(2024);
+    for (int k = 0; k <= 12; ++k) {
+        for (int i = 0; i < 3000; ++i) {
+            const std::uint64_t r = random() % (i < 1000 ? 1000 : i < 2000 ? 100000000 : 10000000000000000ULL);
+            const std::string text = std::to_string(r) + "e-" + std::to_string(k);
+            double value = 0.0;
+            std::from_chars(text.data(), text.data() + text.size(), value);
+            expect_shortest_digits(value);
+            expect_shortest_digits(std::nextafter(value, 0.0));
+            expect_shortest_digits(std::nextafter(value, inf));
+        }
+    }
+}
+
+TEST(NumberText, ShortestDigitsOfAnyDouble) {
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = random() & 0x7FFFFFFFFFFFFFFFULL;
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) continue;
+        expect_shortest_digits(value);
+    }
+    // The magnitudes where short decimals are typed, densely.
+    std::uniform_real_distribution<double> magnitude(-5.0, 17.0);
+    for (int i = 0; i < 200000; ++i) expect_shortest_digits(std::pow(10.0, magnitude(random)));
 }
 
 }  // namespace

@@ -12,33 +12,44 @@
 namespace math_lib {
 namespace {
 
-// The token's form at an indentation of four spaces, without the closing ",".
-void append_token(std::string& out, const Token& token) {
-    out.append(to_string(token.kind));
-    if (token.kind == Token::Kind::Number) {
-        out.append("(\n        ");
-        append_trace_number(out, token.number);
-        out.append(",\n    )");
-    } else if (token.kind == Token::Kind::Function) {
-        out.append("(\n        \"");
-        for (const char c : token.name) {
-            if (c == '"' || c == '\\') out.push_back('\\');
-            out.push_back(c);
-        }
-        out.append("\",\n    )");
-    }
-}
+// The list form's entry of each token kind: the whole entry of a kind
+// without payload, the part before the payload of Number and Function.
+constexpr std::string_view entry_texts[] = {
+    "    Number(\n        ",
+    "    PI,\n",
+    "    Plus,\n",
+    "    Minus,\n",
+    "    UnaryMinus,\n",
+    "    Multiply,\n",
+    "    Divide,\n",
+    "    Power,\n",
+    "    UnicodeRoot,\n",
+    "    Factorial,\n",
+    "    LeftParenthesis,\n",
+    "    RightParenthesis,\n",
+    "    Function(\n        \"",
+    "    Comma,\n",
+};
 
 void append_list_form(std::string& out, const TokenList& tokens) {
     if (tokens.empty()) {
         out.append("[]");
         return;
     }
+    out.reserve(out.size() + 4 + tokens.size() * 32);
     out.append("[\n");
     for (const Token& token : tokens) {
-        out.append("    ");
-        append_token(out, token);
-        out.append(",\n");
+        out.append(entry_texts[static_cast<std::size_t>(token.kind)]);
+        if (token.kind == Token::Kind::Number) {
+            append_trace_number(out, token.number);
+            out.append(",\n    ),\n");
+        } else if (token.kind == Token::Kind::Function) {
+            for (const char c : token.name) {
+                if (c == '"' || c == '\\') out.push_back('\\');
+                out.push_back(c);
+            }
+            out.append("\",\n    ),\n");
+        }
     }
     out.push_back(']');
 }

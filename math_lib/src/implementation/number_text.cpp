@@ -4,8 +4,11 @@
 // not the shortest digits.
 #include "math_lib/number_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -22,12 +25,59 @@ struct ShortestDigits {
     int exponent = 0;
 };
 
+// The digits of a whole number r below 2^53 scaled by 10^-k, trailing
+// zeros dropped.
+ShortestDigits scaled_whole_digits(double r, int k) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(r));
+    const int length = static_cast<int>(result.ptr - text);
+    ShortestDigits out;
+    out.count = length;
+    while (out.count > 1 && text[out.count - 1] == '0') --out.count;
+    std::copy(text, text + out.count, out.digits);
+    out.exponent = length - 1 - k;
+    return out;
+}
+
+constexpr double two_to_53 = 9007199254740992.0;
+constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+// The common values, found without the general digit search: whole numbers
+// below 2^53, and r × 10^-k for a whole r and k up to 8 (as typed: 0.5,
+// 27.25). A whole value below 2^53 has no other whole number within its
+// rounding interval, so its integer digits are its shortest digits. For a
+// value that is not whole, k is tried upwards while ulp × 10^k < 1/16: then
+// at most one r per k reads back to the value, the rounded product v × 10^k
+// finds it, and the first k that succeeds gives the fewest digits.
+bool common_digits(double magnitude, ShortestDigits& out) {
+    if (!(magnitude < two_to_53)) return false;
+    if (magnitude == std::trunc(magnitude)) {
+        out = scaled_whole_digits(magnitude, 0);
+        return true;
+    }
+    if (magnitude < 1e-4) return false;
+    const double ulp = std::nextafter(magnitude, two_to_53) - magnitude;
+    for (int k = 1; k < static_cast<int>(std::size(powers_of_ten)); ++k) {
+        const double scale = powers_of_ten[k];
+        if (ulp * scale >= 0.0625) return false;
+        const double product = magnitude * scale;
+        if (!(product < two_to_53)) return false;
+        const double r = static_cast<double>(static_cast<std::int64_t>(product + 0.5));
+        if (r >= 1.0 && r / scale == magnitude) {
+            out = scaled_whole_digits(r, k);
+            return true;
+        }
+    }
+    return false;
+}
+
 ShortestDigits shortest_digits(double magnitude) {
+    ShortestDigits out;
+    if (common_digits(magnitude, out)) return out;
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
     // The form is "d", "d.ddd" then "e+XX" or "e-XX"; the buffer is ample for
     // every double (at most 17 digits and a three-digit exponent).
-    ShortestDigits out;
     const char* p = text;
     for (; p != result.ptr && *p != 'e'; ++p) {
         if (*p != '.') out.digits[out.count++] = *p;
@@ -109,7 +159,8 @@ void append_trace_number(std::string& out, double value) {
 void append_display_number(std::string& out, double value) {
     if (append_non_finite(out, value)) return;
     if (std::signbit(value)) out.push_back('-');
-    append_positional(out, shortest_digits(std::fabs(value)), false);
+    const double magnitude = std::fabs(value);
+    append_positional(out, shortest_digits(magnitude), false);
 }
 
 std::string trace_number(double value) {

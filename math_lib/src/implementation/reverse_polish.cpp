@@ -45,6 +45,7 @@ Outcome<TokenList> to_reverse_polish(TokenList tokens) {
     TokenList output;
     output.reserve(tokens.size());
     TokenList stack;
+    stack.reserve(16);
     std::optional<K> previous;
 
     const auto move_top_to_output = [&] {

@@ -1,7 +1,9 @@
 // The first stage: the expression text into a list of tokens, one Unicode
 // character at a time with one character of lookahead.
 #include <charconv>
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -110,6 +112,19 @@ bool single_character_token(char32_t c, Token::Kind& kind) {
 // "." unless a name ran into digits (as in "sinx2" or "pi.5"), which is an
 // error.
 Outcome<double> read_number(const std::string& text) {
+    // Up to 15 digits without a point: a whole number that a double holds exactly.
+    if (text.size() <= 15) {
+        std::uint64_t whole = 0;
+        bool only_digits = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                only_digits = false;
+                break;
+            }
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        if (only_digits && !text.empty()) return static_cast<double>(whole);
+    }
     std::size_t points = 0;
     std::size_t digits = 0;
     for (const char c : text) {
@@ -142,6 +157,7 @@ Outcome<double> read_number(const std::string& text) {
 
 Outcome<TokenList> tokenize(std::string_view text) {
     TokenList tokens;
+    tokens.reserve(std::min<std::size_t>(text.size(), 1024));
     std::string collection;
     bool point_seen = false;
 
