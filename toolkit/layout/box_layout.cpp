@@ -52,9 +52,9 @@ LayoutCache solve_box_layout(const BoxLayoutData& data) {
     float start = data.padding_before;
     float step = data.spacing;
     const bool room_to_spare = inner > preferred_sum + gaps;
-    if (data.alignment == LayoutAlignment::center && room_to_spare) {
+    if (data.alignment == LayoutAlignment::Center && room_to_spare) {
         start = data.padding_before + (inner - preferred_sum - gaps) / 2.0f;
-    } else if (data.alignment == LayoutAlignment::space_between && room_to_spare) {
+    } else if (data.alignment == LayoutAlignment::SpaceBetween && room_to_spare) {
         if (n > 1) step = data.spacing + (inner - preferred_sum - gaps) / static_cast<float>(n - 1);
     } else {
         detail::share_space(size, min, max, stretch, inner - gaps);
@@ -121,7 +121,7 @@ LayoutInfo box_layout_info_along(std::span<const LayoutInfo> cells, float spacin
     LayoutInfo info;
     info.min = base + min_sum;
     info.preferred = base + preferred_sum;
-    info.max = alignment == LayoutAlignment::stretch
+    info.max = alignment == LayoutAlignment::Stretch
                    ? min_ignoring_nan(base + max_sum, kUnboundedMax)
                    : kUnboundedMax;
     info.stretch = stretch_sum;

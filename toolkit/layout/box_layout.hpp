@@ -12,13 +12,13 @@ namespace tk {
 
 enum class LayoutAlignment : std::uint8_t {
     // Cells share the size by their stretch factors within their min and max.
-    stretch,
+    Stretch,
     // Cells at their preferred sizes, the block centred; falls back to
     // stretch when it does not fit with room to spare.
-    center,
+    Center,
     // Cells at their preferred sizes from padding to padding, the free space
     // split equally between neighbours; falls back to stretch likewise.
-    space_between,
+    SpaceBetween,
 };
 
 // The cells of one conditional element or repeater: `count` consecutive
@@ -33,7 +33,7 @@ struct BoxLayoutData {
     float spacing = 0.0f;
     float padding_before = 0.0f;
     float padding_after = 0.0f;
-    LayoutAlignment alignment = LayoutAlignment::stretch;
+    LayoutAlignment alignment = LayoutAlignment::Stretch;
     // One info per cell along the axis, groups' instances in place.
     std::span<const LayoutInfo> cells;
     // In cell order, not overlapping; a broken order ends the program.

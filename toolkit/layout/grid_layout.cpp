@@ -33,7 +33,7 @@ struct Extent {
 };
 
 Extent extent(const GridCell& cell, Orientation orientation) {
-    if (orientation == Orientation::horizontal) {
+    if (orientation == Orientation::Horizontal) {
         return {cell.column, std::max<std::size_t>(cell.column_span, 1)};
     }
     return {cell.row, std::max<std::size_t>(cell.row_span, 1)};

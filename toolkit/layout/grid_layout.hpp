@@ -9,6 +9,7 @@
 
 #include "toolkit/layout/layout_cache.hpp"
 #include "toolkit/layout/layout_info.hpp"
+#include "toolkit/layout/orientation.hpp"
 
 namespace tk {
 
@@ -33,8 +34,6 @@ struct GridCell {
 
     friend bool operator==(const GridCell&, const GridCell&) = default;
 };
-
-enum class Orientation : std::uint8_t { horizontal, vertical };
 
 // Places the records in order: a new-row flag (after the first record) starts
 // the next row at column 0; an explicit row becomes the current row (column 0

@@ -26,7 +26,7 @@ std::vector<tk::LayoutInfo> hundred_cells() {
 void BM_BoxSolve100Cells(benchmark::State& state) {
     const std::vector<tk::LayoutInfo> cells = hundred_cells();
     // Large enough that the bounded cells reach their maxima one after another.
-    tk::BoxLayoutData data{4000, 5, 10, 10, tk::LayoutAlignment::stretch, cells, {}};
+    tk::BoxLayoutData data{4000, 5, 10, 10, tk::LayoutAlignment::Stretch, cells, {}};
     for (auto _ : state) {
         benchmark::DoNotOptimize(tk::solve_box_layout(data));
         data.size = data.size == 4000 ? 4001 : 4000;
@@ -46,9 +46,9 @@ void BM_KeypadGrid(benchmark::State& state) {
     for (auto _ : state) {
         const std::vector<tk::GridCell> cells = tk::organise_grid(records);
         benchmark::DoNotOptimize(
-            tk::solve_grid_layout({350, 5, 15, 15, cells}, along_x, tk::Orientation::horizontal));
+            tk::solve_grid_layout({350, 5, 15, 15, cells}, along_x, tk::Orientation::Horizontal));
         benchmark::DoNotOptimize(
-            tk::solve_grid_layout({369, 5, 15, 15, cells}, along_y, tk::Orientation::vertical));
+            tk::solve_grid_layout({369, 5, 15, 15, cells}, along_y, tk::Orientation::Vertical));
     }
 }
 BENCHMARK(BM_KeypadGrid);

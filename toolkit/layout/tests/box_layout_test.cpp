@@ -36,7 +36,7 @@ std::vector<float> content_row(float width, std::vector<LayoutInfo> icon,
     const auto icons = static_cast<std::uint32_t>(icon.size());
     const CellGroup groups[] = {{0, icons}, {icons, static_cast<std::uint32_t>(label.size())}};
     return entries(tk::solve_box_layout(
-        {width, 5, 10, 10, LayoutAlignment::center, cells, groups}));
+        {width, 5, 10, 10, LayoutAlignment::Center, cells, groups}));
 }
 
 TEST(BoxLayout, ContentRowCentresOrFallsBackToStretch) {
@@ -80,7 +80,7 @@ TEST(BoxLayout, SpaceBetweenPutsEndsAtThePaddingOrFallsBack) {
     };
     for (const Case& c : cases) {
         const auto cache = tk::solve_box_layout(
-            {c.size, 0, 5, 5, LayoutAlignment::space_between, c.cells, {}});
+            {c.size, 0, 5, 5, LayoutAlignment::SpaceBetween, c.cells, {}});
         EXPECT_EQ(entries(cache), c.expected) << c.name;
     }
 }
@@ -119,18 +119,18 @@ TEST(BoxLayout, StretchSharesByFactorsWithinBounds) {
     };
     for (const Case& c : cases) {
         const auto cache = tk::solve_box_layout(
-            {c.size, c.spacing, 0, 0, LayoutAlignment::stretch, c.cells, {}});
+            {c.size, c.spacing, 0, 0, LayoutAlignment::Stretch, c.cells, {}});
         EXPECT_EQ(entries(cache), c.expected) << c.name;
     }
 }
 
 TEST(BoxLayout, CentredColumnFallsBackWhenItDoesNotFit) {
     const std::vector<LayoutInfo> fits = {fixed(60), text(210)};
-    EXPECT_EQ(entries(tk::solve_box_layout({400, 15, 0, 0, LayoutAlignment::center, fits, {}})),
+    EXPECT_EQ(entries(tk::solve_box_layout({400, 15, 0, 0, LayoutAlignment::Center, fits, {}})),
               (std::vector<float>{57.5f, 60, 132.5f, 210}));
     const std::vector<LayoutInfo> overflows = {fixed(60), text(400)};
     EXPECT_EQ(
-        entries(tk::solve_box_layout({400, 15, 0, 0, LayoutAlignment::center, overflows, {}})),
+        entries(tk::solve_box_layout({400, 15, 0, 0, LayoutAlignment::Center, overflows, {}})),
         (std::vector<float>{0, 60, 75, 400}));
 }
 
@@ -142,7 +142,7 @@ TEST(BoxLayout, GroupsGetIndexEntriesAndTheirPairsFollowTheDeclaredOnes) {
         const std::vector<LayoutInfo> cells = {fixed(0), fixed(60), fixed(50), fixed(0), line};
         const CellGroup groups[] = {{0, 0}, {1, 0}, {3, 0}};
         const auto cache =
-            tk::solve_box_layout({111, 0, 0, 0, LayoutAlignment::stretch, cells, groups});
+            tk::solve_box_layout({111, 0, 0, 0, LayoutAlignment::Stretch, cells, groups});
         EXPECT_EQ(entries(cache), (std::vector<float>{0, 0, 0, 0, 0, 0, 0, 60,  //
                                                       60, 50, 0, 0, 110, 0, 110, 1}));
         EXPECT_EQ(cache.at(6), 0);   // input field's y
@@ -154,7 +154,7 @@ TEST(BoxLayout, GroupsGetIndexEntriesAndTheirPairsFollowTheDeclaredOnes) {
                                                fixed(50), line,       fixed(40), line};
         const CellGroup groups[] = {{0, 1}, {2, 1}, {5, 1}};
         const auto cache =
-            tk::solve_box_layout({614, 0, 0, 0, LayoutAlignment::stretch, cells, groups});
+            tk::solve_box_layout({614, 0, 0, 0, LayoutAlignment::Stretch, cells, groups});
         EXPECT_EQ(entries(cache),
                   (std::vector<float>{16, 17, 1, 460, 18, 19, 462, 60, 522, 50, 20, 21, 573, 40,
                                       613, 1, 0, 1, 461, 1, 572, 1}));
@@ -167,14 +167,22 @@ TEST(BoxLayout, RepeatedGroupStoresEveryInstance) {
     const std::vector<LayoutInfo> cells = {fixed(10), fixed(20), fixed(30), fixed(40)};
     const CellGroup groups[] = {{1, 3}};
     const auto cache =
-        tk::solve_box_layout({100, 0, 0, 0, LayoutAlignment::stretch, cells, groups});
+        tk::solve_box_layout({100, 0, 0, 0, LayoutAlignment::Stretch, cells, groups});
     EXPECT_EQ(entries(cache), (std::vector<float>{0, 10, 4, 5, 10, 20, 30, 30, 60, 40}));
 }
 
-TEST(BoxLayout, NaNSizeGivesNaNPlacesOfTheRightShape) {
+TEST(BoxLayout, UnequalPaddingIsKeptAtEachEnd) {
+    const std::vector<LayoutInfo> grows = {LayoutInfo{kMax, 100, 0, 0, 20, 1}};
+    EXPECT_EQ(entries(tk::solve_box_layout({100, 0, 10, 30, LayoutAlignment::Stretch, grows, {}})),
+              (std::vector<float>{10, 60}));
+    EXPECT_EQ(entries(tk::solve_box_layout({100, 0, 10, 30, LayoutAlignment::Center, grows, {}})),
+              (std::vector<float>{30, 20}));
+}
+
+TEST(BoxLayout, NaNSizeLeavesCellsAtTheirPreferredSizes) {
     const std::vector<LayoutInfo> cells = {text(10), text(20)};
     for (const LayoutAlignment alignment :
-         {LayoutAlignment::stretch, LayoutAlignment::center, LayoutAlignment::space_between}) {
+         {LayoutAlignment::Stretch, LayoutAlignment::Center, LayoutAlignment::SpaceBetween}) {
         const auto cache = tk::solve_box_layout({kNaN, 5, 10, 10, alignment, cells, {}});
         ASSERT_EQ(cache.size(), 4u);
         EXPECT_EQ(cache.at(0), 10);  // laid out from the padding, at the preferred sizes
@@ -186,10 +194,10 @@ TEST(BoxLayout, NaNSizeGivesNaNPlacesOfTheRightShape) {
 TEST(BoxLayoutDeathTest, GroupsOutOfOrderEndTheProgram) {
     const std::vector<LayoutInfo> cells = {text(1), text(2), text(3)};
     const CellGroup overlapping[] = {{0, 2}, {1, 1}};
-    EXPECT_DEATH(tk::solve_box_layout({10, 0, 0, 0, LayoutAlignment::stretch, cells, overlapping}),
+    EXPECT_DEATH(tk::solve_box_layout({10, 0, 0, 0, LayoutAlignment::Stretch, cells, overlapping}),
                  "cell groups");
     const CellGroup past_end[] = {{2, 2}};
-    EXPECT_DEATH(tk::solve_box_layout({10, 0, 0, 0, LayoutAlignment::stretch, cells, past_end}),
+    EXPECT_DEATH(tk::solve_box_layout({10, 0, 0, 0, LayoutAlignment::Stretch, cells, past_end}),
                  "cell groups");
 }
 
@@ -201,18 +209,18 @@ TEST(BoxLayoutInfo, AlongTheAxisSumsTheCells) {
         LayoutInfo expected;
     };
     const Case cases[] = {
-        {"label min 15 preferred 20", {text(15, 20)}, LayoutAlignment::center,
+        {"label min 15 preferred 20", {text(15, 20)}, LayoutAlignment::Center,
          {kMax, 100, 35, 0, 40, 0}},
-        {"no cells", {}, LayoutAlignment::center, {kMax, 100, 20, 0, 20, 0}},
+        {"no cells", {}, LayoutAlignment::Center, {kMax, 100, 20, 0, 20, 0}},
         {"preferred held to max, stretches summed",
          {LayoutInfo{kMax, 100, 20, 0, 20, 1}, LayoutInfo{25, 100, 15, 0, 30, 2}},
-         LayoutAlignment::center, {kMax, 100, 60, 0, 70, 3}},
-        {"a stretch box caps its max", {fixed(60), fixed(50)}, LayoutAlignment::stretch,
+         LayoutAlignment::Center, {kMax, 100, 60, 0, 70, 3}},
+        {"a stretch box caps its max", {fixed(60), fixed(50)}, LayoutAlignment::Stretch,
          {135, 100, 135, 0, 135, 0}},
-        {"unbounded cells stay finite", {text(1), text(2)}, LayoutAlignment::stretch,
+        {"unbounded cells stay finite", {text(1), text(2)}, LayoutAlignment::Stretch,
          {kMax, 100, 28, 0, 28, 0}},
         {"NaN fields count as nothing", {LayoutInfo{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}, text(4)},
-         LayoutAlignment::stretch, {kMax, 100, 29, 0, 29, 0}},
+         LayoutAlignment::Stretch, {kMax, 100, 29, 0, 29, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tk::box_layout_info_along(c.cells, 5, 10, 10, c.alignment), c.expected)

@@ -78,7 +78,7 @@ TEST(GridLayout, KeypadColumnsShareTheWidthEqually) {
     };
     for (const Case c : {Case{350, 60}, Case{50, 0}, Case{600, 110}}) {
         const auto cache =
-            tk::solve_grid_layout({c.width, 5, 15, 15, cells}, constraints, Orientation::horizontal);
+            tk::solve_grid_layout({c.width, 5, 15, 15, cells}, constraints, Orientation::Horizontal);
         ASSERT_EQ(cache.size(), 58u);
         for (std::size_t key = 0; key < 28; ++key) {
             const float column = static_cast<float>(key % 5);
@@ -90,7 +90,7 @@ TEST(GridLayout, KeypadColumnsShareTheWidthEqually) {
     }
     // At the window's smallest width: columns at 15, 80, 145, 210 and 275.
     const auto at_350 =
-        tk::solve_grid_layout({350, 5, 15, 15, cells}, constraints, Orientation::horizontal);
+        tk::solve_grid_layout({350, 5, 15, 15, cells}, constraints, Orientation::Horizontal);
     EXPECT_EQ(std::vector<float>(at_350.entries().begin(), at_350.entries().begin() + 10),
               (std::vector<float>{15, 60, 80, 60, 145, 60, 210, 60, 275, 60}));
     EXPECT_EQ(at_350.at(56), 210);
@@ -113,7 +113,7 @@ TEST(GridLayout, KeypadRowsGrowFromTheirTallestPreferredAndNeverGoBelowMin) {
     };
     for (const Case& c : cases) {
         const auto cache =
-            tk::solve_grid_layout({c.height, 5, 15, 15, cells}, constraints, Orientation::vertical);
+            tk::solve_grid_layout({c.height, 5, 15, 15, cells}, constraints, Orientation::Vertical);
         float y = 15;
         for (std::size_t key = 0; key < 29; ++key) {
             const std::size_t row = key == 28 ? 5 : key / 5;
@@ -129,10 +129,10 @@ TEST(GridLayout, SpanningCellWidensTheColumnsItCovers) {
     const std::vector<GridCell> cells = {{0, 1, 0, 1}, {1, 1, 0, 1}, {0, 2, 1, 1}};
     const std::vector<LayoutInfo> constraints = {
         {kMax, 100, 10, 0, 10, 0}, {kMax, 100, 10, 0, 10, 0}, {kMax, 100, 50, 0, 70, 0}};
-    EXPECT_EQ(tk::grid_layout_info(cells, constraints, 10, 0, 0, Orientation::horizontal),
+    EXPECT_EQ(tk::grid_layout_info(cells, constraints, 10, 0, 0, Orientation::Horizontal),
               (LayoutInfo{kMax, 100, 50, 0, 70, 0}));
     EXPECT_EQ(entries(tk::solve_grid_layout({50, 10, 0, 0, cells}, constraints,
-                                            Orientation::horizontal)),
+                                            Orientation::Horizontal)),
               (std::vector<float>{0, 20, 30, 20, 0, 50}));
 }
 
@@ -141,27 +141,27 @@ TEST(GridLayout, PercentagesResolveAgainstTheGridSize) {
     const std::vector<LayoutInfo> constraints = {{kMax, 100, 0, 50, 0, 0},
                                                  {kMax, 100, 0, 0, 0, 1}};
     EXPECT_EQ(entries(tk::solve_grid_layout({200, 0, 0, 0, cells}, constraints,
-                                            Orientation::horizontal)),
+                                            Orientation::Horizontal)),
               (std::vector<float>{0, 100, 100, 100}));
 }
 
 TEST(GridLayoutInfo, SumsTracksWithPaddingAndSpacing) {
     const std::vector<GridCell> cells = tk::organise_grid(keypad_records());
     const std::vector<LayoutInfo> along_x(29, LayoutInfo{kMax, 100, 0, 0, 0, 0});
-    EXPECT_EQ(tk::grid_layout_info(cells, along_x, 5, 15, 15, Orientation::horizontal),
+    EXPECT_EQ(tk::grid_layout_info(cells, along_x, 5, 15, 15, Orientation::Horizontal),
               (LayoutInfo{kMax, 100, 50, 0, 50, 0}));
 
     std::vector<LayoutInfo> along_y(29, LayoutInfo{60, 100, 32, 0, 36, 1});
     along_y[7].min = 40;                  // row 2 needs 40
     along_y[28] = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};  // "=" asks for nothing
-    EXPECT_EQ(tk::grid_layout_info(cells, along_y, 5, 15, 15, Orientation::vertical),
+    EXPECT_EQ(tk::grid_layout_info(cells, along_y, 5, 15, 15, Orientation::Vertical),
               (LayoutInfo{415, 100, 55 + 32 * 5 + 40, 0, 55 + 36 * 5 + 40, 6}));
 }
 
 TEST(GridLayoutDeathTest, ConstraintCountMustMatchTheCells) {
     const std::vector<GridCell> cells = {{0, 1, 0, 1}, {1, 1, 0, 1}};
     const std::vector<LayoutInfo> one = {LayoutInfo{}};
-    EXPECT_DEATH(tk::solve_grid_layout({100, 0, 0, 0, cells}, one, Orientation::horizontal),
+    EXPECT_DEATH(tk::solve_grid_layout({100, 0, 0, 0, cells}, one, Orientation::Horizontal),
                  "1 constraints for 2 cells");
 }
 
