@@ -1,8 +1,9 @@
 // Animated bindings and the clock that drives them.
 //
 // Time moves only when the clock is told: the backend sets it from its timer
-// whenever the event loop wakes and keeps ticking while animations_running();
-// tests step it by hand.
+// whenever the event loop wakes (so an animation started by an event starts
+// at the event's time) and keeps ticking while animations_running(); tests
+// step it by hand. A clock must outlive the animated bindings that use it.
 #pragma once
 
 #include <concepts>
@@ -107,7 +108,8 @@ concept Animatable = std::same_as<T, float> || std::same_as<T, Color>;
 
 // A binding whose value moves linearly to each new result of its computation.
 // The first result is shown at once; a new result starts from the value shown
-// at that moment.
+// at that moment. Being lazy, it notices a new result when it is read (by the
+// next frame), and the animation starts then.
 template <class T>
 class AnimatedBinding final : public Binding<T>, private detail::RunningAnimation {
     static_assert(Animatable<T>);
