@@ -181,6 +181,11 @@ TEST(Evaluate, ResultLineUsesTheDisplayForm) {
 }
 
 TEST(Evaluate, ListForm) {
+    for (int kind = 0; kind <= static_cast<int>(K::Comma); ++kind) {
+        const Token token = T(static_cast<K>(kind));
+        if (token.kind == K::Number || token.kind == K::Function) continue;
+        EXPECT_EQ(math_lib::list_form({token}), "[\n    " + std::string(math_lib::to_string(token.kind)) + ",\n]");
+    }
     EXPECT_EQ(math_lib::list_form({}), "[]");
     EXPECT_EQ(math_lib::list_form({T(K::PI)}), "[\n    PI,\n]");
     EXPECT_EQ(math_lib::list_form({F("root"), N(0.5)}),
