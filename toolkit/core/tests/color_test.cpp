@@ -35,8 +35,8 @@ TEST(Darker, KeepsHueOfGreysAndPrimariesAndNeverBreaksOnOddFactors) {
     EXPECT_EQ(tk::darker(Color::from_rgb(200, 200, 200), 1.0f), Color::from_rgb(100, 100, 100));
     EXPECT_EQ(tk::darker(Color::from_rgb(255, 0, 0), 1.0f), Color::from_rgb(127, 0, 0));  // 127.5 goes down
     EXPECT_EQ(tk::darker(Color::from_rgb(0, 0, 255), 0.0f), Color::from_rgb(0, 0, 255));
-    // A factor of -1 divides by zero: channels saturate instead of casting NaN.
-    EXPECT_EQ(tk::darker(Color::from_rgb(10, 20, 30), -1.0f).alpha, 255);
+    // A factor of -1 divides by zero: NaN channels give 0 instead of an undefined cast.
+    EXPECT_EQ(tk::darker(Color::from_rgb(10, 20, 30), -1.0f), Color::from_rgb(0, 0, 0));
 }
 
 TEST(ColorInterpolate, MixesEachChannelIncludingAlpha) {
