@@ -47,7 +47,7 @@ LayoutCache solve_box_layout(const BoxLayoutData& data) {
         preferred_sum += b.preferred;
     }
 
-    const float inner = data.size - data.padding_before - data.padding_after;
+    const float inner = data.size - (data.padding_before + data.padding_after);
     const float gaps = spacing_total(data.spacing, n);
     float start = data.padding_before;
     float step = data.spacing;

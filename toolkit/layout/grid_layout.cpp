@@ -134,7 +134,7 @@ LayoutCache solve_grid_layout(const GridLayoutData& data, std::span<const Layout
     const std::size_t count = t.min.size();
     const float spacing_total = count > 1 ? data.spacing * static_cast<float>(count - 1) : 0.0f;
     const float available =
-        data.size - data.padding_before - data.padding_after - spacing_total;
+        data.size - (data.padding_before + data.padding_after + spacing_total);
 
     std::vector<float>& size = t.preferred;
     detail::share_space(size, t.min, t.max, t.stretch, available);

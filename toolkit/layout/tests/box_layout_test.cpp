@@ -114,6 +114,11 @@ TEST(BoxLayout, StretchSharesByFactorsWithinBounds) {
          {LayoutInfo{kMax, 100, 0, 50, 0, 0}, grows}, {0, 100, 100, 100}},
         {"max percent", 200, 0,
          {LayoutInfo{kMax, 25, 0, 0, 0, 1}, grows}, {0, 50, 50, 150}},
+        {"help panel column while it opens", 30, 0, {fixed(60), grows}, {0, 60, 60, 0}},
+        {"help panel column open", 460, 0, {fixed(60), grows}, {0, 60, 60, 400}},
+        {"slide strip: cell k at k times the window width", 2700, 100,
+         std::vector<LayoutInfo>(7, fixed(300)),
+         {0, 300, 400, 300, 800, 300, 1200, 300, 1600, 300, 2000, 300, 2400, 300}},
         {"NaN preferred and stretch count as none", 100, 0,
          {LayoutInfo{kMax, 100, 10, 0, kNaN, kNaN}, grows}, {0, 10, 10, 90}},
     };
@@ -226,6 +231,11 @@ TEST(BoxLayoutInfo, AlongTheAxisSumsTheCells) {
         EXPECT_EQ(tk::box_layout_info_along(c.cells, 5, 10, 10, c.alignment), c.expected)
             << c.name;
     }
+    // The slide strip's preferred width: 7 x 300 + 6 x (W - 300) with W = 400.
+    EXPECT_EQ(tk::box_layout_info_along(std::vector<LayoutInfo>(7, fixed(300)), 100, 0, 0,
+                                        LayoutAlignment::Stretch)
+                  .preferred,
+              2700);
 }
 
 TEST(BoxLayoutInfo, AcrossTheAxisCombinesTheCells) {
