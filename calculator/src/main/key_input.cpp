@@ -268,6 +268,7 @@ std::string quote_key(std::string_view key) {
 }
 
 void handle_key_input(std::string_view key, WindowContract& window, ExpressionTree& tree, std::ostream& trace) {
+    trace.clear();  // an earlier failure must not silence this key's trace
     if (window.help_visible()) {
         help_key(key, window, trace);
     } else {

@@ -331,6 +331,15 @@ TEST(KeyInput, FailingTraceOutputStopsNothing) {
     EXPECT_TRUE(window.help);
 }
 
+TEST(KeyInput, TracesResumeAfterAnEarlierWriteFailure) {
+    FakeWindow window;
+    calc_tree::ExpressionTree tree = calc_tree::new_tree();
+    std::ostringstream trace;
+    trace.setstate(std::ios::badbit);
+    handle_key_input("5", window, tree, trace);
+    EXPECT_EQ(trace.str(), "Number: 5\n");
+}
+
 TEST(KeyInputHandler, SharesTheTreeAndTracesToItsStream) {
     auto window = std::make_shared<FakeWindow>();
     auto tree = std::make_shared<calc_tree::ExpressionTree>(calc_tree::new_tree());
