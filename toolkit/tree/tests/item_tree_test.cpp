@@ -192,6 +192,274 @@ TEST(ItemTreeHandles, PartReleasedDuringParentsDropNeverUsesFreedParent) {
     EXPECT_EQ(*window.log, expected);
 }
 
+// --- Visiting ----------------------------------------------------------------
+
+// Names what it visits ("P1" is node 1 of tree P) and stops at `stop_at` with
+// `stop_with`.
+struct VisitCase {
+    std::int64_t index;
+    TraversalOrder order;
+    std::string stop_at;
+    Log expected;
+    VisitResult result;
+};
+
+VisitResult visit(const ItemTreeRc& tree, const VisitCase& c, Log& seen) {
+    FnItemVisitor visitor([&](const ItemTreeRc& at, std::uint32_t index, ItemRef item) -> VisitResult {
+        EXPECT_EQ(item.item, at.vtable().get_item_ref(at.borrow(), index).item);
+        seen.push_back(name_of(at.borrow()) + std::to_string(index));
+        return seen.back() == c.stop_at ? 40 + index : kVisitContinue;
+    });
+    return tree.vtable().visit_children(tree.borrow(), c.index, c.order, visitor);
+}
+
+TEST(ItemTreeVisit, VisitsChildrenInOrderAndStopsAtTheFirstOtherResult) {
+    constexpr auto front = TraversalOrder::FrontToBack;
+    constexpr auto back = TraversalOrder::BackToFront;
+    const VisitCase cases[] = {
+        {-1, front, "", {"P0"}, kVisitContinue},
+        {0, front, "", {"P1", "C0", "P3", "R00", "R10"}, kVisitContinue},
+        {0, back, "", {"R10", "R00", "P3", "C0", "P1"}, kVisitContinue},
+        {1, front, "", {"P5", "P6"}, kVisitContinue},
+        {1, back, "", {"P6", "P5"}, kVisitContinue},
+        {5, front, "", {}, kVisitContinue},
+        {0, front, "P3", {"P1", "C0", "P3"}, 43},
+        {0, back, "C0", {"R10", "R00", "P3", "C0"}, 40},
+        {0, front, "R00", {"P1", "C0", "P3", "R00"}, 40},  // stopped inside an instance
+    };
+    Window window;
+    ItemTreeRc tree = window.parent();
+    parent_record(tree).part.condition.set(true);
+    parent_record(tree).rows.model.set(std::make_shared<const std::vector<int>>(std::vector<int>{1, 2}));
+    for (const VisitCase& c : cases) {
+        Log seen;
+        EXPECT_EQ(visit(tree, c, seen), c.result) << "index " << c.index;
+        EXPECT_EQ(seen, c.expected) << "index " << c.index;
+    }
+    // A part visited from its root shows its one item, whatever the order.
+    ItemTreeRc part = window.part("X");
+    for (auto order : {front, back}) {
+        Log seen;
+        EXPECT_EQ(visit(part, {-1, order, "", {}, 0}, seen), kVisitContinue);
+        EXPECT_EQ(seen, Log{"X0"});
+    }
+}
+
+TEST(ItemTreeVisitDeath, BadIndicesAndDynamicNodesAreFatal) {
+    Window window;
+    ItemTreeRc tree = window.parent();
+    ItemTreeRc part = window.part("X");
+    const auto visit_at = [](const ItemTreeRc& t, std::int64_t index) {
+        Log seen;
+        visit(t, {index, TraversalOrder::FrontToBack, "", {}, 0}, seen);
+    };
+    EXPECT_DEATH(visit_at(tree, 7), "index out of bounds: the len is 7 but the index is 7\n");
+    EXPECT_DEATH(visit_at(part, 1), "index out of bounds: the len is 1 but the index is 1\n");
+    EXPECT_DEATH(visit_at(part, -2),
+                 "index out of bounds: the len is 1 but the index is 18446744073709551614\n");
+    EXPECT_DEATH(visit_at(tree, 2), "should not be called with dynamic items");
+}
+
+// --- Item lookup ---------------------------------------------------------------
+
+TEST(ItemTreeLookup, ItemNodesLeadToTheirItemsInTheRecord) {
+    Window window;
+    ItemTreeRc tree = window.parent();
+    ParentRecord& r = parent_record(tree);
+    const auto item = [&](std::uint32_t index) { return tree.vtable().get_item_ref(tree.borrow(), index); };
+    EXPECT_EQ(item(0).item, &r.root);
+    EXPECT_EQ(item(1).as<Rectangle>(), &r.a);
+    EXPECT_EQ(item(3).as<Rectangle>(), &r.b);
+    EXPECT_EQ(item(5).as<TouchArea>(), &r.c);
+    EXPECT_EQ(item(5).as<Rectangle>(), nullptr);
+    EXPECT_EQ(item(6).item, &r.d);
+
+    ItemTreeRc part = window.part("X");
+    const ItemRef only = part.vtable().get_item_ref(part.borrow(), 0);
+    EXPECT_EQ(only.kind, ItemKind::BorderRectangle);
+    EXPECT_EQ(only.item, part.instance());  // a part's record begins with its item
+}
+
+TEST(ItemTreeLookupDeath, IndexTheTreeDoesNotHaveIsFatal) {
+    Window window;
+    ItemTreeRc tree = window.parent();
+    ItemTreeRc part = window.part("X");
+    const auto item = [](const ItemTreeRc& t, std::uint32_t index) {
+        t.vtable().get_item_ref(t.borrow(), index);
+    };
+    EXPECT_DEATH(item(tree, 7), "index out of bounds: the len is 7 but the index is 7\n");
+    EXPECT_DEATH(item(part, 1), "index out of bounds: the len is 1 but the index is 1\n");
+    EXPECT_DEATH(item(tree, 2), "get_item_ref called on dynamic tree");
+    EXPECT_DEATH(item(tree, 4), "get_item_ref called on dynamic tree");
+}
+
+// --- Dynamic nodes ---------------------------------------------------------------
+
+TEST(DynamicNodes, ConditionalPartExistsWhileItsConditionHolds) {
+    Window window;
+    ItemTreeRc tree = window.parent();
+    ParentRecord& r = parent_record(tree);
+    const auto range = [&] { return tree.vtable().subtree_range(tree.borrow(), 0); };
+
+    EXPECT_EQ(range(), (IndexRange{0, 0}));
+    r.part.condition.set(true);
+    EXPECT_TRUE(window.log->empty()) << "created only when asked";
+    EXPECT_EQ(range(), (IndexRange{0, 1}));
+    ItemTreeWeak first;
+    tree.vtable().subtree_component(tree.borrow(), 0, 0, first);
+    EXPECT_EQ(record_of<PartDesc>(first.upgrade().borrow())->common.name, "C");
+
+    EXPECT_EQ(range(), (IndexRange{0, 1}));
+    ItemTreeWeak again;
+    tree.vtable().subtree_component(tree.borrow(), 0, 0, again);
+    EXPECT_EQ(again, first) << "kept while the condition holds";
+
+    r.part.condition.set_binding([] { return false; });
+    EXPECT_EQ(range(), (IndexRange{0, 0}));
+    EXPECT_EQ(*window.log, (Log{"drop C", "C sees parent"}));
+    EXPECT_FALSE(first.upgrade());
+}
+
+TEST(DynamicNodes, RepeaterFollowsTheModelRowByRow) {
+    Window window;
+    ItemTreeRc tree = window.parent();
+    ParentRecord& r = parent_record(tree);
+    const auto model = [](std::vector<int> rows) {
+        return std::make_shared<const std::vector<int>>(std::move(rows));
+    };
+    struct Step {
+        std::shared_ptr<const std::vector<int>> model;
+        IndexRange range;
+        Log log;
+    };
+    const auto same = model({7, 8});
+    const Step steps[] = {
+        {model({1, 2, 3}), {0, 3}, {}},
+        {model({4}), {0, 1}, {"drop R2", "R2 sees parent", "drop R1", "R1 sees parent", "update R0=4"}},
+        {same, {0, 2}, {"update R0=7"}},
+        {same, {0, 2}, {}},  // the same model changes nothing
+        {nullptr, {0, 0}, {"drop R1", "R1 sees parent", "drop R0", "R0 sees parent"}},
+    };
+    for (const Step& s : steps) {
+        window.log->clear();
+        r.rows.model.set(s.model);
+        EXPECT_EQ(tree.vtable().subtree_range(tree.borrow(), 1), s.range);
+        EXPECT_EQ(*window.log, s.log);
+    }
+}
+
+TEST(DynamicNodes, PositionOutsideTheRangeLeavesTheSlotAsItWas) {
+    Window window;
+    ItemTreeRc tree = window.parent();
+    parent_record(tree).rows.model.set(std::make_shared<const std::vector<int>>(std::vector<int>{1}));
+    ItemTreeRc other = window.part("X");
+    ItemTreeWeak slot = other.downgrade();
+    tree.vtable().subtree_component(tree.borrow(), 1, 1, slot);
+    EXPECT_EQ(slot, other.downgrade());
+    tree.vtable().subtree_component(tree.borrow(), 1, 0, slot);
+    EXPECT_EQ(record_of<PartDesc>(slot.upgrade().borrow())->common.name, "R0");
+}
+
+TEST(DynamicNodesDeath, UnknownDynamicIndexIsFatal) {
+    Window window;
+    ItemTreeRc tree = window.parent();
+    ItemTreeRc part = window.part("X");
+    ItemTreeWeak slot;
+    EXPECT_DEATH(tree.vtable().subtree_range(tree.borrow(), 2), "invalid dyn_index 2\n");
+    EXPECT_DEATH(part.vtable().subtree_range(part.borrow(), 4294967295u),
+                 "invalid dyn_index 4294967295\n");
+    EXPECT_DEATH(part.vtable().subtree_component(part.borrow(), 3, 7, slot), "invalid dyn_index 3\n");
+}
+
+// --- The other operations ----------------------------------------------------------
+
+TEST(ItemTreeOperations, OnePartTreeAnswersTheConstantOperations) {
+    Window window;
+    ItemTreeRc part = window.part("X");
+    const ItemTreeVTable& vt = part.vtable();
+    const ItemTreeRef ref = part.borrow();
+    EXPECT_EQ(vt.item_tree_nodes(ref).data(), kAccessibleOneNode.data());
+    EXPECT_EQ(vt.subtree_index(ref), ~std::size_t{0});
+    ItemWeak parent{part.downgrade(), 9};
+    vt.parent_node(ref, parent);
+    EXPECT_EQ(parent.tree, part.downgrade());
+    EXPECT_EQ(parent.index, 9u);
+    std::string label = "kept";
+    EXPECT_FALSE(vt.accessible_label(ref, 0, AccessibleStringProperty::Label, label));
+    EXPECT_FALSE(vt.element_infos(ref, 0, label));
+    EXPECT_EQ(label, "kept");
+    EXPECT_EQ(vt.supported_actions(ref, 0), 0u);
+    EXPECT_EQ(vt.layout_info(ref, Orientation::Vertical), kTypeDefaultLayoutInfo);
+    EXPECT_EQ(vt.item_geometry(ref, 0), Rect{});
+    EXPECT_DEATH(vt.embed_in_parent(ref, ItemTreeWeak{}, 0), "embedding item trees .* not implemented");
+}
+
+TEST(WindowAdapterLookup, EveryTreeAnswersTheWindowsOneAdapter) {
+    auto log = std::make_shared<Log>();
+    int created = 0;
+    WindowAdapterSlot slot([&] {
+        ++created;
+        return WindowAdapterSlot::Created{std::make_shared<FakeAdapter>(log), {}};
+    });
+    ItemTreeRc a = make_item_tree<PartDesc>(Common{"A", log, &slot, {}});
+    ItemTreeRc b = make_item_tree<PartDesc>(Common{"B", log, &slot, {}});
+    EXPECT_TRUE(log->empty()) << "no adapter yet, so nothing to register with";
+
+    auto held = std::make_shared<FakeAdapter>(log);
+    WindowAdapterRc result = held;
+    a.vtable().window_adapter(a.borrow(), false, result);
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(held.use_count(), 1) << "what the slot held is released";
+    EXPECT_EQ(created, 0);
+
+    a.vtable().window_adapter(a.borrow(), true, result);
+    WindowAdapterRc from_b;
+    b.vtable().window_adapter(b.borrow(), false, from_b);
+    EXPECT_NE(result, nullptr);
+    EXPECT_EQ(from_b, result);
+    EXPECT_EQ(result.use_count(), 3);  // the slot, result, from_b
+    b.vtable().window_adapter(b.borrow(), true, from_b);
+    EXPECT_EQ(result.use_count(), 3);
+    EXPECT_EQ(created, 1);
+
+    a.reset();
+    EXPECT_EQ(*log, (Log{"unregister A", "drop A"}));
+}
+
+TEST(WindowAdapterLookupDeath, MissingSlotOrFailedCreationIsFatal) {
+    WindowAdapterSlot failing([] { return WindowAdapterSlot::Created{nullptr, "no display"}; });
+    EXPECT_EQ(failing.try_get_or_init().error, "no display");
+    EXPECT_EQ(failing.get(), nullptr);
+    auto log = std::make_shared<Log>();
+    ItemTreeRc part = make_item_tree<PartDesc>(Common{"A", log, &failing, {}});
+    WindowAdapterRc result;
+    EXPECT_DEATH(part.vtable().window_adapter(part.borrow(), true, result),
+                 "an error result was used where a value was required: no display\n");
+    record_of<PartDesc>(part.borrow())->common.slot = nullptr;
+    EXPECT_DEATH(part.vtable().window_adapter(part.borrow(), false, result),
+                 "a required value was missing");
+    record_of<PartDesc>(part.borrow())->common.slot = &failing;
+}
+
+TEST(WindowAdapterLookupDeath, CreationMustNotReenterItself) {
+    WindowAdapterSlot* self = nullptr;
+    WindowAdapterSlot slot([&] {
+        self->get_or_init();
+        return WindowAdapterSlot::Created{};
+    });
+    self = &slot;
+    EXPECT_DEATH(slot.get_or_init(), "window adapter creation re-entered itself");
+}
+
+TEST(ItemTreeDeallocDeath, InvalidLayoutIsFatal) {
+    const auto dealloc = item_tree_vtable<PartDesc>().dealloc;
+    for (std::uint64_t align : {0, 3, 12}) {
+        EXPECT_DEATH(dealloc(nullptr, nullptr, {8, align}), "invalid allocation layout");
+    }
+    EXPECT_DEATH(dealloc(nullptr, nullptr, {(std::uint64_t{1} << 63) - 7, 8}),
+                 "invalid allocation layout");
+}
+
 // Visits its own tree from its destructor, when no strong handle is left.
 struct SelfVisitingRecord {
     Rectangle r;
