@@ -1,12 +1,9 @@
 // Plain geometry of the item layer: lengths in logical pixels, never clamped.
 #pragma once
 
-#include <cstdint>
+#include "toolkit/layout/orientation.hpp"
 
 namespace tk {
-
-// Along which axis a layout question is asked.
-enum class Orientation : std::uint8_t { Horizontal = 0, Vertical = 1 };
 
 struct Size {
     float width = 0.0f;
