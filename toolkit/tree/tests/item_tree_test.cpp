@@ -7,6 +7,7 @@
 #include "toolkit/items/items.hpp"
 #include "toolkit/tree/dynamic_nodes.hpp"
 #include "toolkit/tree/item_tree_family.hpp"
+#include "toolkit/tree/parent_link.hpp"
 
 namespace tk {
 namespace {
@@ -72,6 +73,11 @@ struct ParentRecord {
     Rectangle d;
     Common common;
     ItemTreeWeak self;
+    // A component placed inside this tree, as a slide is in a window.
+    struct Slide {
+        TreePlacement placement{38, 45};
+        std::string title = "Theme";
+    } slide;
     Conditional part{[this] { return make_part("C"); }};
     Repeater<int> rows{[this](std::size_t row, const int&) { return make_part("R" + std::to_string(row)); },
                        [this](const ItemTreeRc&, std::size_t row, const int& value) {
@@ -458,6 +464,58 @@ TEST(ItemTreeDeallocDeath, InvalidLayoutIsFatal) {
     }
     EXPECT_DEATH(dealloc(nullptr, nullptr, {(std::uint64_t{1} << 63) - 7, 8}),
                  "invalid allocation layout");
+}
+
+// --- Parent links ---------------------------------------------------------------
+
+// A part created by the slide, hanging at the slide's sixth child node.
+struct LinkedPartRecord {
+    SimpleText text;
+    ParentLink<ParentRecord::Slide> link;
+    WindowAdapterSlot* slot;
+    LinkedPartRecord(ParentLink<ParentRecord::Slide> l, WindowAdapterSlot* s) : link(std::move(l)), slot(s) {}
+};
+
+struct LinkedPartDesc {
+    using Record = LinkedPartRecord;
+    static constexpr auto& nodes = kAccessibleOneNode;
+    static constexpr std::array items{item_entry<&LinkedPartRecord::text>()};
+    static WindowAdapterSlot* adapter_slot(Record& r) { return r.slot; }
+    static void parent_node(Record& r, ItemWeak& result) {
+        r.link.parent_node(&ParentRecord::Slide::placement, 5, result);
+    }
+};
+
+TEST(ParentLinks, PartNamesItsDynamicNodeInTheRootWhileTheRootLives) {
+    Window window;
+    ItemTreeRc root = window.parent();
+    ParentRecord& r = parent_record(root);
+    ItemTreeRc part = make_item_tree<LinkedPartDesc>(
+        ParentLink<ParentRecord::Slide>(root.downgrade(), &r.slide), &window.slot);
+    const auto& link = record_of<LinkedPartDesc>(part.borrow())->link;
+    const std::uint32_t strong = root.strong_count();
+    const std::uint32_t weak = root.weak_count();
+
+    ItemWeak result;
+    part.vtable().parent_node(part.borrow(), result);
+    part.vtable().parent_node(part.borrow(), result);
+    EXPECT_EQ(result.tree, root.downgrade());
+    EXPECT_EQ(result.index, 50u);  // first child 45 + offset 5
+    EXPECT_EQ(root.strong_count(), strong);
+    EXPECT_EQ(root.weak_count(), weak + 1) << "the second call replaced the first answer";
+    EXPECT_EQ(link.read([](const ParentRecord::Slide& s) { return s.title; }, std::string()), "Theme");
+
+    // Root gone, its storage kept by the link: the answer stays as it was.
+    ItemWeak kept{part.downgrade(), 3};
+    root.reset();
+    part.vtable().parent_node(part.borrow(), kept);
+    EXPECT_EQ(kept.tree, part.downgrade());
+    EXPECT_EQ(kept.index, 3u);
+    EXPECT_EQ(link.read([](const ParentRecord::Slide& s) { return s.title; }, std::string("gone")), "gone");
+
+    ItemTreeRc orphan = make_item_tree<LinkedPartDesc>(ParentLink<ParentRecord::Slide>(), &window.slot);
+    orphan.vtable().parent_node(orphan.borrow(), kept);
+    EXPECT_EQ(kept.index, 3u);
 }
 
 // Visits its own tree from its destructor, when no strong handle is left.
