@@ -273,6 +273,9 @@ public:
     bool empty() const { return header_ == nullptr; }
     // A strong handle while the instance lives; empty otherwise.
     ItemTreeRc upgrade() const;
+    // The same, under the name weak_binding (core/property.hpp) expects, so a
+    // binding can hold its window weakly.
+    ItemTreeRc lock() const { return upgrade(); }
     std::uint32_t strong_count() const;
     std::uint32_t weak_count() const;
 

@@ -5,6 +5,8 @@
 //   static constexpr std::array<ItemTreeNode, N> nodes;
 //   static constexpr std::array<ItemArrayEntry, M> items;
 //   static WindowAdapterSlot* adapter_slot(Record&);   nullptr: not set
+//     The slot must outlive the record: parts are released while their root's
+//     record is destroyed, so records reach it through a counted reference.
 // and, where the tree answers more than a one-item part does, any of:
 //   static LayoutInfo layout_info(Record&, Orientation);
 //   static Rect item_geometry(Record&, std::uint32_t index);

@@ -266,6 +266,20 @@ TEST(ItemTreeVisitDeath, BadIndicesAndDynamicNodesAreFatal) {
     EXPECT_DEATH(visit_at(tree, 2), "should not be called with dynamic items");
 }
 
+TEST(ItemTreeHandles, BindingHoldingTheTreeWeaklyGivesTheEmptyValueOnceItIsGone) {
+    Window window;
+    ItemTreeRc tree = window.parent();
+    Property<int> input;
+    Property<std::string> title;
+    title.set_binding(weak_binding<std::string>(tree.downgrade(), [&](const ItemTreeRc& alive) {
+        return parent_record(alive).slide.title + std::to_string(input.get());
+    }));
+    EXPECT_EQ(title.get(), "Theme0");
+    tree.reset();
+    input.set(1);
+    EXPECT_EQ(title.get(), "");
+}
+
 // --- Item lookup ---------------------------------------------------------------
 
 TEST(ItemTreeLookup, ItemNodesLeadToTheirItemsInTheRecord) {
