@@ -15,6 +15,8 @@
 
 namespace tk {
 
+namespace detail {
+
 // A node's factory must give an instance.
 inline ItemTreeRc checked_instance(ItemTreeRc instance) {
     if (!instance) fatal(kMissingValueText);
@@ -38,6 +40,8 @@ private:
     bool entered_;
 };
 
+}  // namespace detail
+
 class Conditional final : public DynamicNode {
 public:
     using Create = std::function<ItemTreeRc()>;
@@ -49,12 +53,12 @@ public:
     Property<bool> condition;
 
     void ensure_updated() override {
-        UpdateGuard guard(updating_);
+        detail::UpdateGuard guard(updating_);
         if (!guard.entered()) return;
         if (!condition.get()) {
             truncate(0);
         } else if (instances_.empty()) {
-            instances_.push_back(checked_instance(create_()));
+            instances_.push_back(detail::checked_instance(create_()));
         }
     }
 
@@ -77,7 +81,7 @@ public:
     Property<Model> model;
 
     void ensure_updated() override {
-        UpdateGuard guard(updating_);
+        detail::UpdateGuard guard(updating_);
         if (!guard.entered()) return;
         Model current = model.get();
         if (synced_ && current == synced_model_) return;
@@ -87,7 +91,7 @@ public:
             if (row < instances_.size()) {
                 update_(instances_[row], row, (*current)[row]);
             } else {
-                instances_.push_back(checked_instance(create_(row, (*current)[row])));
+                instances_.push_back(detail::checked_instance(create_(row, (*current)[row])));
             }
         }
         synced_model_ = std::move(current);
