@@ -380,6 +380,21 @@ TEST(DynamicNodes, PositionOutsideTheRangeLeavesTheSlotAsItWas) {
     EXPECT_EQ(record_of<PartDesc>(slot.upgrade().borrow())->common.name, "R0");
 }
 
+TEST(DynamicNodes, AskingAboutANodeWhileItCreatesAnInstanceCreatesNothingMore) {
+    Window window;
+    Repeater<int>* self = nullptr;
+    Repeater<int> rows(
+        [&](std::size_t row, const int&) {
+            self->ensure_updated();  // as a binding of the new row might
+            return window.part(("R" + std::to_string(row)).c_str());
+        },
+        [](const ItemTreeRc&, std::size_t, const int&) {});
+    self = &rows;
+    rows.model.set(std::make_shared<const std::vector<int>>(std::vector<int>{1, 2}));
+    rows.ensure_updated();
+    EXPECT_EQ(rows.range(), (IndexRange{0, 2}));
+}
+
 TEST(DynamicNodesDeath, UnknownDynamicIndexIsFatal) {
     Window window;
     ItemTreeRc tree = window.parent();
