@@ -1,0 +1,143 @@
+// Two passes over the values, scaled by a power of two so that the largest
+// magnitude lies in [0.5, 1): the mean, then the sum of the squared
+// deviations with the correction (sum of deviations)² / n. Every sum is
+// compensated and every deviation and square is carried exactly (as a rounded
+// value and its error); the variance and its root are taken to about twice
+// the precision of double, so the result is rounded once, at the end. The
+// additions run in input order and no multiply-add is fused.
+#include "deviation.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dispersio {
+namespace {
+
+// A rounded result and the exact error of that rounding; also a value
+// carried in two parts (high + low).
+struct Rounded {
+    double value;
+    double error;
+};
+
+// a + b (Knuth's two-sum, no branch).
+Rounded two_sum(double a, double b) {
+    const double sum = a + b;
+    const double b_part = sum - a;
+    return {sum, (a - (sum - b_part)) + (b - b_part)};
+}
+
+// a · b (Dekker's product with Veltkamp's splits; exact while nothing
+// overflows or falls below the normal range).
+Rounded two_product(double a, double b) {
+    const auto split = [](double x) {
+        const double spread = 134217729.0 * x;  // 2^27 + 1
+        const double high = spread - (spread - x);
+        return Rounded{high, x - high};
+    };
+    const double product = a * b;
+    const Rounded x = split(a);
+    const Rounded y = split(b);
+    return {product, ((x.value * y.value - product) + x.value * y.error + x.error * y.value) + x.error * y.error};
+}
+
+// Arithmetic on two-part values, to about twice the precision of double.
+Rounded subtract(Rounded a, Rounded b) {
+    const Rounded high = two_sum(a.value, -b.value);
+    return two_sum(high.value, high.error + (a.error - b.error));
+}
+
+Rounded square(Rounded a) {
+    const Rounded high = two_product(a.value, a.value);
+    return two_sum(high.value, high.error + 2.0 * a.value * a.error);
+}
+
+Rounded divide(Rounded a, double b) {
+    const double quotient = a.value / b;
+    const Rounded back = two_product(quotient, b);
+    return two_sum(quotient, (((a.value - back.value) - back.error) + a.error) / b);
+}
+
+// The square root of a positive two-part value, rounded once: the root of
+// the high part, corrected by one Newton step from the exact remainder.
+double square_root(Rounded a) {
+    const double root = std::sqrt(a.value);
+    const Rounded back = two_product(root, root);
+    return root + (((a.value - back.value) - back.error) + a.error) / (2.0 * root);
+}
+
+// A running sum with the errors of its roundings gathered beside it.
+class CompensatedSum {
+public:
+    void add(double x) {
+        const Rounded sum = two_sum(sum_, x);
+        sum_ = sum.value;
+        errors_ += sum.error;
+    }
+    // Adds a term known to be small against the sum.
+    void add_small(double x) { errors_ += x; }
+    Rounded value() const { return two_sum(sum_, errors_); }
+
+private:
+    double sum_ = 0.0;
+    double errors_ = 0.0;
+};
+
+// Multiplication by 2^exponent, |exponent| <= 1100, in two exact steps (the
+// second rounds only what falls below the normal range).
+class PowerOfTwo {
+public:
+    explicit PowerOfTwo(int exponent)
+        : first_(std::ldexp(1.0, exponent / 2)), second_(std::ldexp(1.0, exponent - exponent / 2)) {}
+    double times(double x) const { return x * first_ * second_; }
+
+private:
+    double first_;
+    double second_;
+};
+
+}  // namespace
+
+std::variant<double, math_lib::MathErrorKind> sample_standard_deviation(std::span<const double> values) {
+    const double count = static_cast<double>(values.size());
+    const double degrees_of_freedom = static_cast<double>(values.size() - 1);
+
+    double largest = 0.0;
+    for (const double x : values) {
+        const double magnitude = std::fabs(x);
+        if (!(magnitude <= std::numeric_limits<double>::max())) return std::numeric_limits<double>::quiet_NaN();
+        largest = std::max(largest, magnitude);
+    }
+    if (largest == 0.0) return 0.0;
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    const PowerOfTwo scale(-exponent);
+
+    // The mean, as the first value plus the mean offset from it: equal values
+    // give exactly their value, so their deviations are exactly zero.
+    const double first = scale.times(values[0]);
+    CompensatedSum offsets;
+    for (const double x : values) offsets.add(scale.times(x) - first);
+    const double mean = first + offsets.value().value / count;
+
+    CompensatedSum deviations;
+    CompensatedSum squares;
+    for (const double x : values) {
+        const Rounded deviation = two_sum(scale.times(x), -mean);
+        deviations.add(deviation.value);
+        deviations.add_small(deviation.error);
+        // (d + e)² = d² + e·(2d + e)
+        const Rounded square = two_product(deviation.value, deviation.value);
+        squares.add(square.value);
+        squares.add_small(square.error + deviation.error * (2.0 * deviation.value + deviation.error));
+    }
+    const Rounded sum_of_squares = subtract(squares.value(), divide(square(deviations.value()), count));
+    Rounded variance = divide(sum_of_squares, degrees_of_freedom);
+    if (variance.value <= 0.0) variance = {0.0, 0.0};
+    if (variance.value < 0.0) return math_lib::MathErrorKind::NegativeNumber;
+    if (variance.value == 0.0) return 0.0;
+    return std::ldexp(square_root(variance), exponent);
+}
+
+}  // namespace dispersio

@@ -1,0 +1,22 @@
+// The numbers that dispersio accepts.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace dispersio {
+
+// Converts `token` when the whole of it is a number:
+// - an optional sign, "+" or "-";
+// - then a decimal numeral: ASCII digits, optionally a point and more digits,
+//   at least one digit in all ("5", "5.", ".5"), optionally followed by an
+//   exponent: "e" or "E", an optional sign and at least one digit;
+// - or one of the words "inf", "infinity", "nan" in any case.
+// A numeral is rounded to the nearest double, ties to even; one too large for
+// any finite double gives an infinity and one that rounds to zero a zero, of
+// its sign. Returns false, leaving `value` alone, for any other text.
+// `readable` is how many bytes from token.data() may be read, at least
+// token.size(); from 32 on, a token of up to 32 bytes is checked as one block.
+bool parse_number(std::string_view token, std::size_t readable, double& value);
+
+}  // namespace dispersio

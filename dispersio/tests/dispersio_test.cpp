@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "deviation.hpp"
+#include "growing_array.hpp"
+#include "input.hpp"
+#include "number_grammar.hpp"
+
+namespace dispersio {
+namespace {
+
+// ---------------------------------------------------------------- numbers
+
+// The token followed by padding, so that parse_number may check it as a block.
+struct PaddedToken {
+    explicit PaddedToken(std::string_view token) : text(token) { text.append(kInputPadding, ' '); }
+    std::string_view token() const { return std::string_view(text).substr(0, text.size() - kInputPadding); }
+    std::size_t readable() const { return text.size(); }
+    std::string text;
+};
+
+// Converts with both checks (one block, one character at a time), which must agree.
+std::optional<double> parse(std::string_view token) {
+    const PaddedToken padded(token);
+    double by_block = -1.0;
+    double by_character = -1.0;
+    const bool block_accepts = parse_number(padded.token(), padded.readable(), by_block);
+    const bool character_accepts = parse_number(token, token.size(), by_character);
+    EXPECT_EQ(block_accepts, character_accepts) << token;
+    if (!block_accepts || !character_accepts) return std::nullopt;
+    EXPECT_EQ(std::memcmp(&by_block, &by_character, sizeof(double)), 0) << token;
+    return by_block;
+}
+
+bool same_double(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
+TEST(NumberGrammar, AcceptsSignsPointsAndExponents) {
+    const struct {
+        const char* token;
+        double value;
+    } cases[] = {
+        {"5", 5.0},         {"+5", 5.0},           {"-5", -5.0},         {"5.", 5.0},
+        {".5", 0.5},        {"-.5", -0.5},         {"5.25", 5.25},       {"1e5", 1e5},
+        {"1E-5", 1e-5},     {"1.e+5", 1e5},        {"-5.0e0", -5.0},     {"007", 7.0},
+        {"-0", -0.0},       {"0e999999", 0.0},     {"1e400", HUGE_VAL},  {"-1e400", -HUGE_VAL},
+        {"1e-400", 0.0},    {"-1e-400", -0.0},     {"2e-324", 0.0},      {"4.9e-324", 4.9e-324},
+        {"1e-310", 1e-310}, {"1.7976931348623159e308", HUGE_VAL},
+        {"0.000000000000000000000000000000000000000000000000001e330", 1e279},
+        {"100000000000000000000000000000000000000000000000000e-400", 0.0},
+        {"1e99999999999999999999", HUGE_VAL},  {"-1e-99999999999999999999", -0.0},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0},
+        {"inf", HUGE_VAL},  {"-Infinity", -HUGE_VAL}, {"+INF", HUGE_VAL},  {"iNfInItY", HUGE_VAL},
+    };
+    for (const auto& c : cases) {
+        const auto value = parse(c.token);
+        ASSERT_TRUE(value.has_value()) << c.token;
+        EXPECT_TRUE(same_double(*value, c.value)) << c.token << " gave " << *value;
+    }
+    for (const char* word : {"nan", "NaN", "-nan", "+NAN"}) {
+        const auto value = parse(word);
+        ASSERT_TRUE(value.has_value()) << word;
+        EXPECT_TRUE(std::isnan(*value)) << word;
+    }
+}
+
+TEST(NumberGrammar, RefusesEverythingElse) {
+    for (const char* token : {"",        "+",       "-",    ".",     "+.",   "e5",    ".e5",    "1e",
+                              "1e+",     "1E-",     "+-5",  "--5",   "5-",   "1-e5",  "1e5-1",  "1e5e5",
+                              "1.2.3",   "nan(1)",  "nan()", "infinit", "infinityy", "+-inf", "inf5",
+                              "0x10",    "1_000",   "1,5",  "1d",    " 1",   "1 ",    "\xd9\xa1", "1\xc3\xa9",
+                              "\xef\xbb\xbf" "1", "1\xe2\x80\x8b" "2", "++1", "1..", "..1", "1e1.5"}) {
+        EXPECT_FALSE(parse(token).has_value()) << token;
+    }
+}
+
+// Tokens over the alphabet of numerals, checked against a regular expression
+// of the grammar and converted by strtod (correctly rounded, an infinity or
+// a zero beyond the range).
+TEST(NumberGrammar, AgreesWithReferenceOnRandomTokens) {
+    const std::regex grammar(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+    const std::string alphabet = "0123456789012345678901234567890123456789..eE+-";
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        std::string token;
+        const int length = 1 + static_cast<int>(random() % (i % 2 == 0 ? 12 : 45));
+        for (int k = 0; k < length; ++k) token.push_back(alphabet[random() % alphabet.size()]);
+        const auto value = parse(token);
+        const bool expected = std::regex_match(token, grammar);
+        ASSERT_EQ(value.has_value(), expected) << token;
+        if (expected) {
+            const double reference = std::strtod(token.c_str(), nullptr);
+            ASSERT_TRUE(same_double(*value, reference)) << token << ": " << *value << " vs " << reference;
+        }
+    }
+}
+
+TEST(NumberGrammar, ConvertsShortestFormsOfRandomDoublesExactly) {
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = random();
+        double x = 0.0;
+        std::memcpy(&x, &bits, sizeof x);
+        if (!std::isfinite(x)) continue;
+        char text[64];
+        const int length = std::snprintf(text, sizeof text, i % 2 == 0 ? "%.17g" : "%.15e", x);
+        const auto value = parse(std::string_view(text, static_cast<std::size_t>(length)));
+        ASSERT_TRUE(value.has_value()) << text;
+        ASSERT_TRUE(same_double(*value, std::strtod(text, nullptr))) << text;
+    }
+}
+
+// ---------------------------------------------------------------- splitting
+
+struct Split {
+    bool utf8 = false;
+    std::vector<std::string> tokens;
+};
+
+Split split(std::string_view text) {
+    GrowingArray<char> buffer;
+    buffer.reserve(text.size() + kInputPadding);
+    std::memcpy(buffer.data(), text.data(), text.size());
+    std::memset(buffer.data() + text.size(), ' ', kInputPadding);
+    GrowingArray<std::string_view> tokens;
+    Split result;
+    result.utf8 = split_at_white_space(buffer.data(), text.size(), tokens);
+    for (const std::string_view token : tokens.view()) result.tokens.emplace_back(token);
+    return result;
+}
+
+// The UTF-8 encoding of a code point.
+std::string utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+    return out;
+}
+
+const std::vector<char32_t> kWhiteSpace = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,
+                                           0xA0,   0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004,
+                                           0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028,
+                                           0x2029, 0x202F, 0x205F, 0x3000};
+
+TEST(Split, CutsAtTheTwentyFiveWhiteSpaceCodePointsOnly) {
+    ASSERT_EQ(kWhiteSpace.size(), 25u);
+    for (const char32_t space : kWhiteSpace) {
+        const Split result = split("1" + utf8(space) + "2" + utf8(space));
+        EXPECT_TRUE(result.utf8);
+        EXPECT_EQ(result.tokens, (std::vector<std::string>{"1", "2"})) << static_cast<unsigned>(space);
+    }
+    for (const char32_t other : {0x00, 0x08, 0x0E, 0x1C, 0x1F, 0x7F, 0x84, 0x86, 0x9F, 0x200B, 0x2060, 0xFEFF,
+                                 0x180E, 0x1FFF, 0x200C, 0x2027, 0x202A, 0x205E, 0x2FFF, 0x3001, 0x10FFFF}) {
+        const std::string joined = "1" + utf8(other) + "2";
+        const Split result = split(joined + " 3");
+        EXPECT_TRUE(result.utf8);
+        EXPECT_EQ(result.tokens, (std::vector<std::string>{joined, "3"})) << static_cast<unsigned>(other);
+    }
+}
+
+TEST(Split, DropsEmptyPieces) {
+    EXPECT_EQ(split("").tokens, std::vector<std::string>{});
+    EXPECT_EQ(split(" \t\r\n").tokens, std::vector<std::string>{});
+    EXPECT_EQ(split("  a \r\n\r\n b\t").tokens, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(split("\xe3\x80\x80" "a\xc2\xa0\xc2\xa0" "b").tokens, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(Split, RefusesBytesThatAreNotUtf8) {
+    for (const char* bad : {"\x80", "\xbf", "\xc0\x80", "\xc1\xbf", "\xc2", "\xc2 ", "\xe0\x80\x80", "\xe0\x9f\xbf",
+                            "\xed\xa0\x80", "\xed\xbf\xbf", "\xe2\x80", "\xf0\x80\x80\x80", "\xf0\x8f\xbf\xbf",
+                            "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xf8\x88\x80\x80\x80", "\xfe", "\xff",
+                            "\xf0\x9f\x98"}) {
+        EXPECT_FALSE(split(std::string("1 ") + bad).utf8) << bad;
+        EXPECT_FALSE(split(std::string(bad) + " 1").utf8) << bad;
+        EXPECT_FALSE(split(std::string(70, 'x') + bad).utf8) << bad;
+    }
+    for (const char* good : {"\xc2\x80", "\xdf\xbf", "\xe0\xa0\x80", "\xed\x9f\xbf", "\xee\x80\x80", "\xef\xbf\xbf",
+                             "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf", "\xf0\x9f\x98\x80"}) {
+        EXPECT_TRUE(split(std::string("1 ") + good).utf8) << good;
+    }
+}
+
+// Random texts of ASCII and other characters, against a plain walk.
+TEST(Split, AgreesWithAPlainWalkOnRandomTexts) {
+    const std::vector<char32_t> pieces = {'1', '2', '.', 'e', '-', ' ', ' ', '\n', '\t', '\r', 0x00,
+                                          0x85, 0xA0, 0xE9, 0x2003, 0x200B, 0x3000, 0xFEFF, 0x1F600};
+    std::mt19937_64 random(3);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        std::vector<std::string> expected;
+        std::string current;
+        const int length = static_cast<int>(random() % 300);
+        for (int k = 0; k < length; ++k) {
+            // Mostly ASCII runs, so that whole blocks and mixed blocks both occur.
+            const char32_t c = pieces[random() % (random() % 4 == 0 ? pieces.size() : 10)];
+            text += utf8(c);
+            if (std::find(kWhiteSpace.begin(), kWhiteSpace.end(), c) != kWhiteSpace.end()) {
+                if (!current.empty()) expected.push_back(current);
+                current.clear();
+            } else {
+                current += utf8(c);
+            }
+        }
+        if (!current.empty()) expected.push_back(current);
+        const Split result = split(text);
+        ASSERT_TRUE(result.utf8);
+        ASSERT_EQ(result.tokens, expected);
+    }
+}
+
+// ---------------------------------------------------------------- deviation
+
+double deviation(std::vector<double> values) {
+    const auto result = sample_standard_deviation(values);
+    EXPECT_TRUE(std::holds_alternative<double>(result));
+    return std::holds_alternative<double>(result) ? std::get<double>(result) : -1.0;
+}
+
+TEST(Deviation, GivesTheSampleStandardDeviation) {
+    EXPECT_EQ(deviation({1, 2}), 0.7071067811865476);
+    EXPECT_EQ(deviation({1, 2, 3, 4}), 1.2909944487358056);
+    EXPECT_EQ(deviation({2, 4, 4, 4, 5, 5, 7, 9}), 2.138089935299395);
+    EXPECT_EQ(deviation({10, 20, 30}), 10.0);
+    EXPECT_EQ(deviation({1000000001, 1000000002, 1000000003}), 1.0);
+    EXPECT_EQ(deviation({1e-7, 2e-7}), 7.071067811865474e-08);
+    EXPECT_EQ(deviation({1e20, 3e20}), 1.4142135623730951e20);
+    EXPECT_EQ(deviation({1e300, -1e300}), 1.4142135623730952e300);
+    EXPECT_EQ(deviation({1.7e308, -1.7e308}), HUGE_VAL);
+    EXPECT_EQ(deviation({5e-324, 1e-323}), 5e-324);
+}
+
+TEST(Deviation, GivesExactlyZeroForEqualValues) {
+    for (const double x : {0.1, 0.3, 0.7, 1e200, -1e-300, 5e-324, 1.7976931348623157e308, 1.9999999999999998}) {
+        for (const std::size_t n : {2u, 3u, 7u, 1000u}) {
+            const double result = deviation(std::vector<double>(n, x));
+            EXPECT_TRUE(same_double(result, 0.0)) << x << " " << n << ": " << result;
+        }
+    }
+    EXPECT_TRUE(same_double(deviation({-0.0, -0.0}), 0.0));
+    EXPECT_TRUE(same_double(deviation({0.0, -0.0, 0.0}), 0.0));
+}
+
+TEST(Deviation, GivesNaNForNaNAndInfinity) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& values : std::vector<std::vector<double>>{{inf, 1}, {1, -inf}, {nan, 1}, {1, 2, nan}, {inf, inf}}) {
+        EXPECT_TRUE(std::isnan(deviation(values)));
+    }
+}
+
+}  // namespace
+}  // namespace dispersio
