@@ -26,3 +26,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The font that the calculator embeds; the build refuses to start without it.
+"$(dirname "$0")/fetch-font.sh"

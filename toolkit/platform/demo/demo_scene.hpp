@@ -1,0 +1,166 @@
+// A small window of the toolkit: a button, a clip, a label, a tinted icon and
+// a read-only text input. Used by the demo program and by the tests, which
+// change its properties and geometry to make their cases.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "toolkit/items/items.hpp"
+#include "toolkit/platform/image.hpp"
+#include "toolkit/tree/item_tree_family.hpp"
+
+namespace tk::demo {
+
+// Node numbers of the scene's items.
+enum Node : std::uint32_t {
+    kWindow = 0,
+    kScope = 1,
+    kButton = 2,
+    kClip = 3,
+    kLabel = 4,
+    kIcon = 5,
+    kInput = 6,
+    kButtonArea = 7,
+    kClipped = 8,
+    kClippedArea = 9,
+    kNodeCount = 10,
+};
+
+inline constexpr std::string_view kChevronRight =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" height=\"24px\" viewBox=\"0 -960 960 960\" "
+    "width=\"24px\" fill=\"#FFFFFF\"><path d=\"M504-480 320-664l56-56 240 240-240 240-56-56 "
+    "184-184Z\"/></svg>";
+
+struct SceneRecord {
+    explicit SceneRecord(WindowAdapterSlot::Factory factory) : adapter(std::move(factory)) {}
+
+    WindowItem window;
+    FocusScope scope;
+    Rectangle button;
+    Clip clip;
+    StyledText label;
+    ImageItem icon;
+    TextInput input;
+    TouchArea button_area;
+    Rectangle clipped;
+    TouchArea clipped_area;
+
+    WindowAdapterSlot adapter;
+    // Where each node lies in its parent; the window fills the window.
+    std::array<Rect, kNodeCount> geometry{{
+        {},
+        {0, 0, 240, 160},
+        {10, 10, 60, 40},
+        {100, 10, 40, 40},
+        {10, 60, 130, 30},
+        {150, 60, 40, 40},
+        {10, 110, 220, 40},
+        {0, 0, 60, 40},
+        {-20, -20, 80, 80},
+        {-20, -20, 80, 80},
+    }};
+    LayoutInfo horizontal{kUnboundedMax, 100, 200, 0, 240, 0};
+    LayoutInfo vertical{kUnboundedMax, 100, 150, 0, 160, 0};
+};
+
+struct Scene {
+    using Record = SceneRecord;
+
+    static constexpr std::array<ItemTreeNode, kNodeCount> nodes{{
+        ItemTreeNode::item(false, 1, 1, 0, 0),  // window
+        ItemTreeNode::item(false, 5, 2, 0, 1),  // scope
+        ItemTreeNode::item(false, 1, 7, 1, 2),  // button
+        ItemTreeNode::item(false, 2, 8, 1, 3),  // clip
+        ItemTreeNode::item(true, 0, 10, 1, 4),  // label
+        ItemTreeNode::item(true, 0, 10, 1, 5),  // icon
+        ItemTreeNode::item(true, 0, 10, 1, 6),  // input
+        ItemTreeNode::item(false, 0, 10, 2, 7), // button area
+        ItemTreeNode::item(false, 0, 10, 3, 8), // clipped rectangle
+        ItemTreeNode::item(false, 0, 10, 3, 9), // clipped area
+    }};
+    static constexpr std::array<ItemArrayEntry, kNodeCount> items{{
+        item_entry<&Record::window>(),
+        item_entry<&Record::scope>(),
+        item_entry<&Record::button>(),
+        item_entry<&Record::clip>(),
+        item_entry<&Record::label>(),
+        item_entry<&Record::icon>(),
+        item_entry<&Record::input>(),
+        item_entry<&Record::button_area>(),
+        item_entry<&Record::clipped>(),
+        item_entry<&Record::clipped_area>(),
+    }};
+
+    static WindowAdapterSlot* adapter_slot(Record& r) { return &r.adapter; }
+
+    static LayoutInfo layout_info(Record& r, Orientation o) {
+        return o == Orientation::Horizontal ? r.horizontal : r.vertical;
+    }
+
+    static Rect item_geometry(Record& r, std::uint32_t index) {
+        if (index == kWindow)
+            return {0, 0, r.window.width.get(), r.window.height.get()};
+        return index < kNodeCount ? r.geometry[index] : Rect{};
+    }
+
+    static AccessibleRole accessible_role(Record&, std::uint32_t index) {
+        switch (index) {
+            case kLabel:
+                return AccessibleRole::Text;
+            case kIcon:
+                return AccessibleRole::Image;
+            case kInput:
+                return AccessibleRole::TextInput;
+            default:
+                return AccessibleRole::None;
+        }
+    }
+
+    static bool accessible_label(Record& r, std::uint32_t index, AccessibleStringProperty what,
+                                 std::string& result) {
+        if (index == kLabel && what == AccessibleStringProperty::Label) {
+            result = r.label.text.get();
+            return true;
+        }
+        if (index != kInput)
+            return false;
+        switch (what) {
+            case AccessibleStringProperty::Value:
+                result = r.input.text.get();
+                return true;
+            case AccessibleStringProperty::Enabled:
+            case AccessibleStringProperty::ReadOnly:
+                result = "true";
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // The scene's starting values.
+    static void init(Record& r, const ItemTreeRc&) {
+        r.window.title.set("tk demo");
+        r.window.background.set(Color::from_rgb(0xff, 0xff, 0xff));
+        r.window.default_font_size.set(20);
+        r.button.background.set(Color::from_rgb(0xff, 0, 0));
+        r.button_area.mouse_cursor.set(MouseCursor::Pointer);
+        r.clipped.background.set(Color::from_rgb(0, 0xff, 0));
+        r.label.text.set("Hello");
+        r.label.font_family.set("Space Mono");
+        r.label.color.set(Color::from_rgb(0, 0, 0));
+        r.icon.source.set(platform::load_image(
+            std::as_bytes(std::span(kChevronRight.data(), kChevronRight.size())), "svg"));
+        r.icon.colorize.set(Color::from_rgb(0x00, 0x78, 0xd4));
+        r.input.text.set("1268.1265413");
+        r.input.font_size.set(20);
+        r.input.color.set(Color::from_rgb(0, 0, 0));
+        r.input.horizontal_alignment.set(TextHorizontalAlignment::Right);
+        r.input.selection_background_color.set(Color::from_rgb(0x00, 0x78, 0xd4));
+        r.input.selection_foreground_color.set(Color::from_rgb(0xff, 0xff, 0xff));
+    }
+};
+
+}  // namespace tk::demo

@@ -1,0 +1,29 @@
+// The colour-scheme source over the desktop portal (QtDBus needs moc).
+#pragma once
+
+#include "toolkit/platform/color_scheme.hpp"
+
+#include <QDBusVariant>
+#include <QObject>
+#include <QString>
+
+namespace tk::platform {
+
+class PortalColorSchemeSource final : public QObject, public ColorSchemeSource {
+    Q_OBJECT
+public:
+    PortalColorSchemeSource();
+    ColorScheme scheme() const override { return scheme_; }
+
+    // The portal's value: 1 prefers dark, 2 prefers light, anything else none.
+    static ColorScheme from_portal_value(const QVariant& value);
+
+private slots:
+    void setting_changed(const QString& name_space, const QString& key, const QDBusVariant& value);
+
+private:
+    void update(ColorScheme scheme);
+    ColorScheme scheme_ = ColorScheme::Unknown;
+};
+
+}  // namespace tk::platform

@@ -1,0 +1,169 @@
+// Qt side of the window adapter. Included by the platform's own sources and
+// tests only.
+#pragma once
+
+#include "toolkit/platform/text.hpp"
+#include "toolkit/platform/window_adapter.hpp"
+
+#include "toolkit/core/property.hpp"
+#include "toolkit/items/behaviour.hpp"
+
+#include <QBackingStore>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QPointF>
+#include <QWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QPainter;
+
+namespace tk::platform {
+
+class TkWindow;
+class WindowAccessible;
+
+constexpr unsigned kind_bit(ItemKind kind) { return 1u << static_cast<unsigned>(kind); }
+
+class PlatformWindowAdapter::Impl {
+public:
+    explicit Impl(WindowOptions options);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // One pass of the window's work: queued change trackers, then the clock,
+    // then the window's own properties, then a repaint if something drawn
+    // changed. Keeps requesting passes only while an animation runs.
+    void frame();
+    // Renders the whole content into an image at the window's size and scale,
+    // as a frame would present it.
+    QImage render();
+
+    void set_component(const ItemTreeRc& root);
+    ItemTreeRc root() const { return root_.upgrade(); }
+    TkWindow& window() { return *window_; }
+
+    std::optional<PlatformError> show();
+    std::optional<PlatformError> hide();
+    std::optional<PlatformError> run_event_loop();
+
+    ColorScheme color_scheme() const { return scheme_.get(); }
+    float scale_factor() const;
+    PlatformTextMeasurer& measurer() { return measurer_; }
+    float default_font_size() const;
+
+    void set_focus_item(const ItemTreeRc& tree, std::uint32_t index);
+    void forget_tree(ItemTreeRef tree);
+
+    // Input, in logical window coordinates.
+    void pointer_moved(QPointF position);
+    void pointer_pressed(QPointF position);
+    void pointer_released(QPointF position);
+    void pointer_left();
+    void wheel(QPointF position, float dx, float dy);
+    // A key press as text; `copy` and `select_all` tell whether the press is
+    // one of those shortcuts.
+    void key_pressed(const std::string& text, bool copy, bool select_all);
+
+    void closed();
+    void resized();
+    void exposed();
+
+    // Called after every frame that was presented (for the demo's timing).
+    std::function<void()> on_frame_presented;
+
+    // Where an item was found: a weak reference and its place in the window.
+    struct Located {
+        ItemWeak item;
+        QPointF origin;  // the item's top-left corner, window coordinates
+        Size size;
+    };
+    // Every accessible item node in tree order, for the accessibility bridge.
+    std::vector<Located> accessible_items();
+    // The item's current place, if it is still shown.
+    std::optional<Located> locate(const ItemWeak& item);
+
+    WindowAccessible* accessible = nullptr;
+
+private:
+    void paint(QPainter& painter);
+    void schedule_frame();
+    void update_window_properties();
+    void focus(const ItemWeak& item, ItemKind kind);
+    // The topmost item of one of `kinds` (a set of kind_bit()) under a point.
+    std::optional<Located> hit(QPointF position, unsigned kinds, bool enabled_only);
+    void deliver_hover(QPointF position);
+    void set_cursor(MouseCursor cursor);
+
+    std::unique_ptr<TkWindow> window_;
+    std::unique_ptr<QBackingStore> store_;
+    ItemTreeWeak root_;
+    WindowOptions options_;
+    Property<ColorScheme> scheme_;
+    PlatformTextMeasurer measurer_;
+    PropertyTracker redraw_;
+    PropertyTracker window_properties_;
+    QElapsedTimer clock_;
+    bool frame_requested_ = false;
+    bool repaint_all_ = false;
+    bool shown_ = false;
+    bool size_from_layout_ = false;
+    QEventLoop* loop_ = nullptr;
+    QMetaObject::Connection pass_hook_;
+
+    ItemWeak focus_scope_;
+    ItemWeak focus_item_;
+    ItemKind focus_kind_ = ItemKind::Empty;
+    std::optional<Located> hover_;
+    std::optional<Located> grab_;
+    ItemKind grab_kind_ = ItemKind::Empty;
+    MouseCursor cursor_ = MouseCursor::Default;
+
+    // What the renderer keeps per image item: the tinted pixels at one size.
+    struct CachedImage {
+        Image source;
+        QSize pixels;
+        QRgb tint = 0;
+        QImage image;
+    };
+    std::map<const void*, CachedImage> image_cache_;
+    friend class QtItemRenderer;
+};
+
+class TkWindow final : public QWindow {
+public:
+    explicit TkWindow(PlatformWindowAdapter::Impl& impl) : impl_(impl) {}
+    // The window's own accessible interface: without it nothing of the
+    // window reaches the accessibility bus.
+    QAccessibleInterface* accessibleRoot() const override;
+    PlatformWindowAdapter::Impl& impl() const { return impl_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    PlatformWindowAdapter::Impl& impl_;
+};
+
+// The accessibility bridge (accessibility.cpp): installed once per process;
+// told when item trees come or go.
+void install_accessibility();
+void invalidate_accessible_children(PlatformWindowAdapter::Impl& impl);
+
+// The text a key press sends: Qt's text, except for the keys that have none
+// or another one in this toolkit (arrows, Backspace, Delete, Return, Enter).
+std::string key_text(int key, const QString& text);
+
+}  // namespace tk::platform

@@ -1,0 +1,210 @@
+#include "toolkit/platform/qt_text.hpp"
+
+#include <QPainter>
+#include <QRawFont>
+#include <QTextOption>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace tk::platform {
+namespace {
+
+QFont base_font(const FontSpec& spec) {
+    QFont font;
+    if (!spec.family.empty())
+        font.setFamilies({QString::fromStdString(spec.family)});
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 1, 1000)));
+    font.setItalic(spec.italic);
+    // Unhinted outlines keep the font's own advances, so a measurement is the
+    // same on every screen and in off-screen rendering.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// Font units per em of the font that the request resolves to.
+int units_per_em(const FontSpec& spec) {
+    using Key = std::tuple<std::string, int, bool>;
+    thread_local std::map<Key, int> cache;
+    const Key key{spec.family, spec.weight, spec.italic};
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        QFont font = base_font(spec);
+        font.setPixelSize(100);
+        const int units = static_cast<int>(QRawFont::fromFont(font).unitsPerEm());
+        found = cache.emplace(key, units > 0 ? units : 1000).first;
+    }
+    return found->second;
+}
+
+double line_offset(double box_width, double line_width, TextHorizontalAlignment alignment) {
+    switch (alignment) {
+        case TextHorizontalAlignment::Center:
+            return (box_width - line_width) / 2;
+        case TextHorizontalAlignment::Right:
+            return box_width - line_width;
+        case TextHorizontalAlignment::Left:
+            break;
+    }
+    return 0;
+}
+
+double block_top(const LaidOutText& text, const TextPlacement& placement) {
+    switch (placement.vertical) {
+        case TextVerticalAlignment::Center:
+            return placement.box.top() + (placement.box.height() - text.height) / 2;
+        case TextVerticalAlignment::Bottom:
+            return placement.box.top() + placement.box.height() - text.height;
+        case TextVerticalAlignment::Top:
+            break;
+    }
+    return placement.box.top();
+}
+
+}  // namespace
+
+FontSpec font_spec(const TextStyle& style, float default_size) {
+    FontSpec spec;
+    spec.family = style.font_family;
+    spec.size = style.font_size > 0.0f ? style.font_size : default_size;
+    spec.weight = style.font_weight > 0 ? style.font_weight : kRegularWeight;
+    spec.italic = style.italic;
+    spec.letter_spacing = style.letter_spacing;
+    return spec;
+}
+
+LaidOutText layout_text(std::string_view utf8, const FontSpec& spec, std::optional<float> wrap_width) {
+    LaidOutText result;
+    result.text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const int reference = units_per_em(spec);
+    result.scale = spec.size > 0.0f ? static_cast<double>(spec.size) / reference : 0.0;
+    QFont font = base_font(spec);
+    font.setPixelSize(reference);
+    if (spec.letter_spacing != 0.0f && result.scale > 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spec.letter_spacing / result.scale);
+
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(wrap_width ? QTextOption::WordWrap : QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    const double line_width = wrap_width && result.scale > 0
+                                  ? std::max(0.0, static_cast<double>(*wrap_width) / result.scale)
+                                  : 0.0;
+    double y = 0;
+    double width = 0;
+    qsizetype start = 0;
+    for (const QString& paragraph : result.text.split(u'\n')) {
+        auto layout = std::make_unique<QTextLayout>(paragraph, font);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            if (wrap_width)
+                line.setLineWidth(line_width);
+            else
+                line.setNumColumns(static_cast<int>(paragraph.size()));
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            width = std::max(width, line.naturalTextWidth());
+        }
+        layout->endLayout();
+        result.paragraphs.push_back(std::move(layout));
+        result.paragraph_starts.push_back(start);
+        start += paragraph.size() + 1;
+    }
+    result.width = static_cast<float>(width * result.scale);
+    result.height = static_cast<float>(y * result.scale);
+    return result;
+}
+
+void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& placement,
+               const QColor& color, const std::optional<SelectionColors>& selection) {
+    if (text.scale <= 0)
+        return;
+    painter.save();
+    painter.setPen(color);
+    painter.translate(placement.box.left(), block_top(text, placement));
+    painter.scale(text.scale, text.scale);
+    const double box_width = placement.box.width() / text.scale;
+    for (std::size_t p = 0; p < text.paragraphs.size(); ++p) {
+        const QTextLayout& paragraph = *text.paragraphs[p];
+        QList<QTextLayout::FormatRange> formats;
+        if (selection) {
+            const qsizetype begin = text.paragraph_starts[p];
+            const qsizetype from = std::max(selection->start - begin, qsizetype{0});
+            const qsizetype to = std::min(selection->end - begin, paragraph.text().size());
+            if (from < to) {
+                QTextLayout::FormatRange range;
+                range.start = static_cast<int>(from);
+                range.length = static_cast<int>(to - from);
+                range.format.setForeground(selection->foreground);
+                range.format.setBackground(selection->background);
+                formats.append(range);
+            }
+        }
+        for (int i = 0; i < paragraph.lineCount(); ++i) {
+            const QTextLine line = paragraph.lineAt(i);
+            const double x = line_offset(box_width, line.naturalTextWidth(), placement.horizontal);
+            // Each line is drawn by itself so it keeps its own alignment.
+            line.draw(&painter, QPointF(x, 0));
+            // The selected part: its background, then its glyphs once more in
+            // the selection's colour, both clipped to the selected range.
+            for (const QTextLayout::FormatRange& range : formats) {
+                const qsizetype from = std::max<qsizetype>(range.start, line.textStart());
+                const qsizetype to =
+                    std::min<qsizetype>(range.start + range.length, line.textStart() + line.textLength());
+                if (from >= to)
+                    continue;
+                const double left = line.cursorToX(static_cast<int>(from));
+                const double right = line.cursorToX(static_cast<int>(to));
+                const QRectF area(x + left, line.y(), right - left, line.height());
+                painter.save();
+                painter.setClipRect(area, Qt::IntersectClip);
+                painter.fillRect(area, range.format.background());
+                painter.setPen(range.format.foreground().color());
+                line.draw(&painter, QPointF(x, 0));
+                painter.restore();
+            }
+        }
+    }
+    painter.restore();
+}
+
+qsizetype text_position_at(const LaidOutText& text, const TextPlacement& placement, QPointF point) {
+    if (text.scale <= 0 || text.paragraphs.empty())
+        return 0;
+    const double x = (point.x() - placement.box.left()) / text.scale;
+    const double y = (point.y() - block_top(text, placement)) / text.scale;
+    const double box_width = placement.box.width() / text.scale;
+    for (std::size_t p = 0; p < text.paragraphs.size(); ++p) {
+        const QTextLayout& paragraph = *text.paragraphs[p];
+        for (int i = 0; i < paragraph.lineCount(); ++i) {
+            const QTextLine line = paragraph.lineAt(i);
+            const bool last = p + 1 == text.paragraphs.size() && i + 1 == paragraph.lineCount();
+            if (y < line.y() + line.height() || last) {
+                const double offset = line_offset(box_width, line.naturalTextWidth(), placement.horizontal);
+                return text.paragraph_starts[p] + line.xToCursor(x - offset);
+            }
+        }
+    }
+    return text.text.size();
+}
+
+qsizetype utf16_position(std::string_view utf8, std::size_t byte_offset) {
+    byte_offset = std::min(byte_offset, utf8.size());
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(byte_offset)).size();
+}
+
+std::size_t utf8_offset(const QString& text, qsizetype position) {
+    position = std::clamp<qsizetype>(position, 0, text.size());
+    return static_cast<std::size_t>(text.left(position).toUtf8().size());
+}
+
+Size PlatformTextMeasurer::measure_text(std::string_view text, const TextStyle& style,
+                                        std::optional<float> wrap_width) {
+    const float default_size = default_font_size_ ? default_font_size_() : 0.0f;
+    const LaidOutText laid_out = layout_text(text, font_spec(style, default_size), wrap_width);
+    return {laid_out.width, laid_out.height};
+}
+
+}  // namespace tk::platform

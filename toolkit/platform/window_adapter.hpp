@@ -1,0 +1,76 @@
+// The window adapter on Qt: one platform window per item-tree window, with its
+// event loop, painting, input, colour scheme, fonts and accessibility.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "toolkit/core/color.hpp"
+#include "toolkit/items/renderer.hpp"
+#include "toolkit/platform/backend.hpp"
+#include "toolkit/platform/color_scheme.hpp"
+#include "toolkit/tree/item_tree.hpp"
+
+namespace tk::platform {
+
+struct WindowOptions {
+    // Where the colour scheme comes from; null: the system's.
+    std::unique_ptr<ColorSchemeSource> color_scheme;
+    // Whether the event loop sets AnimationClock::current() from real time.
+    // Tests turn it off and step the clock themselves.
+    bool drive_clock = true;
+};
+
+class PlatformWindowAdapter final : public WindowAdapter {
+public:
+    // Installs the backend if needed and creates the platform window, not yet
+    // shown. Evaluates no binding. Fails with the platform's error text.
+    static WindowAdapterSlot::Created create(WindowOptions options = {});
+
+    ~PlatformWindowAdapter() override;
+
+    void register_item_tree(const ItemTreeRc& tree, std::span<const ItemArrayEntry> items) override;
+    void unregister_item_tree(ItemTreeRef tree, std::span<const ItemArrayEntry> items) override;
+
+    // Makes `root` the window's content; its node 0 must be a window item.
+    // Held weakly: the window's record holds the adapter, not the reverse.
+    void set_component(const ItemTreeRc& root);
+
+    // Shows the window at the root's preferred size, never below its minimum.
+    std::optional<PlatformError> show();
+    std::optional<PlatformError> hide();
+    // Runs the event loop until the window is closed.
+    std::optional<PlatformError> run_event_loop();
+
+    // The reported colour scheme; a binding that reads it follows its changes.
+    ColorScheme color_scheme() const;
+    // Device pixels per logical pixel.
+    float scale_factor() const;
+
+    // Makes a font held in memory available to this window's texts by its
+    // family name. The data is copied.
+    std::optional<PlatformError> register_font_from_memory(std::span<const std::byte> data);
+
+    // Measures texts as this window draws them (font size 0 is the window
+    // item's default font size).
+    TextMeasurer& text_measurer();
+
+    // Gives the keyboard focus to an item: a focus scope or a text input.
+    void set_focus_item(const ItemTreeRc& tree, std::uint32_t index);
+
+    class Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    explicit PlatformWindowAdapter(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// The platform adapter behind a window's adapter (every adapter of this
+// toolkit is one).
+PlatformWindowAdapter& platform_adapter(WindowAdapter& adapter);
+
+}  // namespace tk::platform
