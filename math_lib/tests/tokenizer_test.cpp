@@ -1,4 +1,6 @@
+#include <charconv>
 #include <limits>
+#include <random>
 #include <string>
 #include <variant>
 
@@ -120,6 +122,26 @@ TEST_P(TokenizeErrorTest, GivesTheError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TokenizeErrorTest, testing::ValuesIn(token_error_cases));
+
+// Numbers are the doubles nearest to their digits, for every length and
+// place of the point.
+TEST(Tokenize, NumbersAreCorrectlyRounded) {
+    std::mt19937_64 random(99);
+    for (int i = 0; i < 100000; ++i) {
+        const int length = 1 + static_cast<int>(random() % 22);
+        const int point = static_cast<int>(random() % (length + 1));  // none when at the end
+        std::string text;
+        for (int d = 0; d < length; ++d) {
+            if (d == point) text.push_back('.');
+            text.push_back(static_cast<char>('0' + random() % 10));
+        }
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const auto outcome = math_lib::tokenize(text);
+        ASSERT_TRUE(std::holds_alternative<TokenList>(outcome)) << text;
+        EXPECT_EQ(std::get<TokenList>(outcome), TokenList{N(expected)}) << text;
+    }
+}
 
 }  // namespace
 }  // namespace math_lib_test

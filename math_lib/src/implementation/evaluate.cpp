@@ -1,4 +1,5 @@
 // The entry: the three stages in order, with their traces between them.
+#include <cstring>
 #include <iostream>
 #include <new>
 #include <ostream>
@@ -7,7 +8,7 @@
 #include <utility>
 
 #include "math_lib/math_lib.hpp"
-#include "number_text_append.hpp"
+#include "number_text_write.hpp"
 
 namespace math_lib {
 namespace {
@@ -31,27 +32,46 @@ constexpr std::string_view entry_texts[] = {
     "    Comma,\n",
 };
 
+char* put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+constexpr std::string_view entry_end = ",\n    ),\n";
+
+// Appends the list form to `out`: room for the longest form is made first,
+// then the entries are written into it.
 void append_list_form(std::string& out, const TokenList& tokens) {
     if (tokens.empty()) {
         out.append("[]");
         return;
     }
-    out.reserve(out.size() + 4 + tokens.size() * 32);
-    out.append("[\n");
+    std::size_t room = 3;
     for (const Token& token : tokens) {
-        out.append(entry_texts[static_cast<std::size_t>(token.kind)]);
+        room += entry_texts[static_cast<std::size_t>(token.kind)].size();
+        if (token.kind == Token::Kind::Number) room += trace_number_room + entry_end.size();
+        if (token.kind == Token::Kind::Function) room += 2 * token.name.size() + 1 + entry_end.size();
+    }
+    const std::size_t start = out.size();
+    out.resize(start + room);
+    char* at = out.data() + start;
+    at = put(at, "[\n");
+    for (const Token& token : tokens) {
+        at = put(at, entry_texts[static_cast<std::size_t>(token.kind)]);
         if (token.kind == Token::Kind::Number) {
-            append_trace_number(out, token.number);
-            out.append(",\n    ),\n");
+            at = write_trace_number(at, token.number);
+            at = put(at, entry_end);
         } else if (token.kind == Token::Kind::Function) {
             for (const char c : token.name) {
-                if (c == '"' || c == '\\') out.push_back('\\');
-                out.push_back(c);
+                if (c == '"' || c == '\\') *at++ = '\\';
+                *at++ = c;
             }
-            out.append("\",\n    ),\n");
+            *at++ = '"';
+            at = put(at, entry_end);
         }
     }
-    out.push_back(']');
+    *at++ = ']';
+    out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 void write(std::ostream& trace, const std::string& text) {
@@ -79,10 +99,11 @@ Outcome<double> run_stages(std::string_view text, std::ostream& trace) {
 
     Outcome<double> value = evaluate_reverse_polish(std::get<TokenList>(std::move(reverse_polish)));
     if (std::holds_alternative<CalcError>(value)) return value;
-    line.assign("The Result: ");
-    append_display_number(line, std::get<double>(value));
-    line.push_back('\n');
-    write(trace, line);
+    char result_line[32 + display_number_room];
+    char* end = put(result_line, "The Result: ");
+    end = write_display_number(end, std::get<double>(value));
+    *end++ = '\n';
+    trace.write(result_line, end - result_line);
     return value;
 }
 

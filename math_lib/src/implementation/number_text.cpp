@@ -5,14 +5,16 @@
 #include "math_lib/number_text.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <system_error>
 
-#include "number_text_append.hpp"
+#include "number_text_write.hpp"
 
 namespace math_lib {
 namespace {
@@ -56,7 +58,9 @@ bool common_digits(double magnitude, ShortestDigits& out) {
         return true;
     }
     if (magnitude < 1e-4) return false;
-    const double ulp = std::nextafter(magnitude, two_to_53) - magnitude;
+    // The gap to the next double up: the bit pattern of a positive double
+    // counts upwards with its value.
+    const double ulp = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) + 1) - magnitude;
     for (int k = 1; k < static_cast<int>(std::size(powers_of_ten)); ++k) {
         const double scale = powers_of_ten[k];
         if (ulp * scale >= 0.0625) return false;
@@ -95,84 +99,77 @@ ShortestDigits shortest_digits(double magnitude) {
     return out;
 }
 
+char* put(char* out, const char* text, int count) {
+    std::memcpy(out, text, static_cast<std::size_t>(count));
+    return out + count;
+}
+
+char* put_zeros(char* out, int count) {
+    std::memset(out, '0', static_cast<std::size_t>(count));
+    return out + count;
+}
+
 // Writes the digits positionally; a whole value gets ".0" when asked.
-void append_positional(std::string& out, const ShortestDigits& d, bool whole_gets_fraction) {
-    if (d.exponent >= 0) {
-        const int whole_length = d.exponent + 1;
-        if (d.count <= whole_length) {
-            out.append(d.digits, static_cast<std::size_t>(d.count));
-            out.append(static_cast<std::size_t>(whole_length - d.count), '0');
-            if (whole_gets_fraction) out.append(".0");
-        } else {
-            out.append(d.digits, static_cast<std::size_t>(whole_length));
-            out.push_back('.');
-            out.append(d.digits + whole_length, static_cast<std::size_t>(d.count - whole_length));
-        }
-    } else {
-        out.append("0.");
-        out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
-        out.append(d.digits, static_cast<std::size_t>(d.count));
+char* put_positional(char* out, const ShortestDigits& d, bool whole_gets_fraction) {
+    if (d.exponent < 0) {
+        out = put(out, "0.", 2);
+        out = put_zeros(out, -d.exponent - 1);
+        return put(out, d.digits, d.count);
     }
+    const int whole_length = d.exponent + 1;
+    if (d.count <= whole_length) {
+        out = put(out, d.digits, d.count);
+        out = put_zeros(out, whole_length - d.count);
+        return whole_gets_fraction ? put(out, ".0", 2) : out;
+    }
+    out = put(out, d.digits, whole_length);
+    *out++ = '.';
+    return put(out, d.digits + whole_length, d.count - whole_length);
 }
 
 // "1e16", "1.5e-5": a point only when there is more than one digit, and a
 // sign on the exponent only when it is negative.
-void append_exponent_form(std::string& out, const ShortestDigits& d) {
-    out.push_back(d.digits[0]);
+char* put_exponent_form(char* out, const ShortestDigits& d) {
+    *out++ = d.digits[0];
     if (d.count > 1) {
-        out.push_back('.');
-        out.append(d.digits + 1, static_cast<std::size_t>(d.count - 1));
+        *out++ = '.';
+        out = put(out, d.digits + 1, d.count - 1);
     }
-    out.push_back('e');
-    char text[8];
-    const auto result = std::to_chars(text, text + sizeof text, d.exponent);
-    out.append(text, result.ptr);
+    *out++ = 'e';
+    return std::to_chars(out, out + 8, d.exponent).ptr;
 }
 
-// Appends "NaN", "inf" or "-inf" and returns true when the value is not finite.
-bool append_non_finite(std::string& out, double value) {
-    if (std::isnan(value)) {
-        out.append("NaN");  // never with a sign
-        return true;
-    }
-    if (std::isinf(value)) {
-        out.append(value < 0 ? "-inf" : "inf");
-        return true;
-    }
-    return false;
+// Writes "NaN", "inf" or "-inf" when the value is not finite.
+char* put_non_finite(char* out, double value) {
+    if (std::isnan(value)) return put(out, "NaN", 3);  // never with a sign
+    return value < 0 ? put(out, "-inf", 4) : put(out, "inf", 3);
 }
 
 }  // namespace
 
-void append_trace_number(std::string& out, double value) {
-    if (append_non_finite(out, value)) return;
-    if (std::signbit(value)) out.push_back('-');
+char* write_trace_number(char* out, double value) {
+    if (!std::isfinite(value)) return put_non_finite(out, value);
+    if (std::signbit(value)) *out++ = '-';
     const double magnitude = std::fabs(value);
     const ShortestDigits digits = shortest_digits(magnitude);
-    if (magnitude != 0.0 && (magnitude >= 1e16 || magnitude < 1e-4)) {
-        append_exponent_form(out, digits);
-    } else {
-        append_positional(out, digits, true);
-    }
+    if (magnitude != 0.0 && (magnitude >= 1e16 || magnitude < 1e-4)) return put_exponent_form(out, digits);
+    return put_positional(out, digits, true);
 }
 
-void append_display_number(std::string& out, double value) {
-    if (append_non_finite(out, value)) return;
-    if (std::signbit(value)) out.push_back('-');
-    const double magnitude = std::fabs(value);
-    append_positional(out, shortest_digits(magnitude), false);
+char* write_display_number(char* out, double value) {
+    if (!std::isfinite(value)) return put_non_finite(out, value);
+    if (std::signbit(value)) *out++ = '-';
+    return put_positional(out, shortest_digits(std::fabs(value)), false);
 }
 
 std::string trace_number(double value) {
-    std::string out;
-    append_trace_number(out, value);
-    return out;
+    char text[trace_number_room];
+    return std::string(text, write_trace_number(text, value));
 }
 
 std::string display_number(double value) {
-    std::string out;
-    append_display_number(out, value);
-    return out;
+    char text[display_number_room];
+    return std::string(text, write_display_number(text, value));
 }
 
 }  // namespace math_lib

@@ -39,6 +39,15 @@ K minus_kind(std::optional<K> previous) {
     }
 }
 
+// Moves a token to the end of a list. Only a name is worth a move of its
+// own; building the token in place spares the move of an empty text.
+void move_to(TokenList& list, Token& token) {
+    Token& moved = list.emplace_back();
+    moved.kind = token.kind;
+    moved.number = token.number;
+    if (!token.name.empty()) moved.name = std::move(token.name);
+}
+
 }  // namespace
 
 Outcome<TokenList> to_reverse_polish(TokenList tokens) {
@@ -49,7 +58,7 @@ Outcome<TokenList> to_reverse_polish(TokenList tokens) {
     std::optional<K> previous;
 
     const auto move_top_to_output = [&] {
-        output.push_back(std::move(stack.back()));
+        move_to(output, stack.back());
         stack.pop_back();
     };
 
@@ -58,11 +67,11 @@ Outcome<TokenList> to_reverse_polish(TokenList tokens) {
             case K::Number:
             case K::PI:
             case K::Factorial:
-                output.push_back(std::move(token));
+                move_to(output, token);
                 break;
             case K::LeftParenthesis:
             case K::Function:
-                stack.push_back(std::move(token));
+                move_to(stack, token);
                 break;
             case K::Minus:
             case K::Plus:
@@ -78,7 +87,7 @@ Outcome<TokenList> to_reverse_polish(TokenList tokens) {
                     if (!(top > precedence(o) || (top == precedence(o) && !is_right_associative(o)))) break;
                     move_top_to_output();
                 }
-                stack.push_back(std::move(token));
+                move_to(stack, token);
                 break;
             }
             case K::RightParenthesis:

@@ -1,13 +1,15 @@
 // The first stage: the expression text into a list of tokens, one Unicode
 // character at a time with one character of lookahead.
-#include <charconv>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "math_lib/math_lib.hpp"
 
@@ -56,55 +58,70 @@ Decoded decode(std::string_view text, std::size_t at) {
 constexpr char32_t pi_sign = U'\u03C0';
 constexpr char32_t root_sign = U'\u221A';
 
-bool is_whitespace(char32_t c) {
+// What the rules need to know of a character: its role, the token it makes
+// when it is a token of its own, and whether it completes a name being read.
+// Every character that is neither a digit nor a name letter breaks a name
+// (it is skipped, or it is whitespace, a token, "_" or "."), but only the
+// name ends complete one: digits, whitespace and the tokens of their own.
+enum class Role : std::uint8_t { Skipped, Whitespace, TokenOfItsOwn, Underscore, Digit, Point, NameLetter };
+
+struct CharacterInfo {
+    Role role = Role::Skipped;
+    Token::Kind kind = Token::Kind::Number;
+    bool name_end = false;
+};
+
+constexpr bool is_whitespace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
            c == 0x3000;
 }
 
-bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
-bool is_name_letter(char32_t c) {
+constexpr CharacterInfo info_of(char32_t c) {
+    using K = Token::Kind;
+    const auto token = [](K kind) { return CharacterInfo{Role::TokenOfItsOwn, kind, true}; };
+    if (is_whitespace(c)) return {Role::Whitespace, K::Number, true};
+    if (c >= U'0' && c <= U'9') return {Role::Digit, K::Number, true};
     switch (c) {
+        case U'!': return token(K::Factorial);
+        case U'(': case U'[': return token(K::LeftParenthesis);
+        case U')': case U']': return token(K::RightParenthesis);
+        case U'*': return token(K::Multiply);
+        case U'+': return token(K::Plus);
+        case U',': return token(K::Comma);
+        case U'-': return token(K::Minus);
+        case U'/': return token(K::Divide);
+        case U'^': return token(K::Power);
+        case pi_sign: return token(K::PI);
+        case root_sign: return token(K::UnicodeRoot);
+        case U'_': return {Role::Underscore, K::Number, false};
+        case U'.': return {Role::Point, K::Number, false};
+        // The letters of "sin", "cos", "deg", "rad", "root" and "pi".
         case U'a': case U'c': case U'd': case U'e': case U'g': case U'i':
         case U'n': case U'o': case U'p': case U'r': case U's': case U't':
-            return true;
+            return {Role::NameLetter, K::Number, false};
         default:
-            return false;
+            return {};
     }
 }
 
-bool is_name_breaker(char32_t c) { return !is_digit(c) && !is_name_letter(c); }
+constexpr auto ascii_infos = [] {
+    std::array<CharacterInfo, 128> infos{};
+    for (char32_t c = 0; c < 128; ++c) infos[c] = info_of(c);
+    return infos;
+}();
 
-// The characters after which a name being read is complete.
-bool is_name_end(char32_t c) {
-    if (is_digit(c) || is_whitespace(c)) return true;
-    switch (c) {
-        case U'!': case U'(': case U')': case U'*': case U'+': case U',': case U'-':
-        case U'/': case U'[': case U']': case U'^': case pi_sign: case root_sign:
-            return true;
-        default:
-            return false;
-    }
-}
+struct Character {
+    CharacterInfo info;
+    char ascii = 0;  // the byte of an ASCII character
+    std::size_t length = 0;
+};
 
-// The token of a character that is a token on its own, if it is one.
-bool single_character_token(char32_t c, Token::Kind& kind) {
-    using K = Token::Kind;
-    switch (c) {
-        case U'!': kind = K::Factorial; return true;
-        case U'(': case U'[': kind = K::LeftParenthesis; return true;
-        case U')': case U']': kind = K::RightParenthesis; return true;
-        case U'*': kind = K::Multiply; return true;
-        case U'+': kind = K::Plus; return true;
-        case U',': kind = K::Comma; return true;
-        case U'-': kind = K::Minus; return true;
-        case U'/': kind = K::Divide; return true;
-        case U'^': kind = K::Power; return true;
-        case pi_sign: kind = K::PI; return true;
-        case root_sign: kind = K::UnicodeRoot; return true;
-        default: return false;
-    }
+Character character_at(std::string_view text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) return {ascii_infos[byte], static_cast<char>(byte), 1};
+    const Decoded decoded = decode(text, at);
+    return {info_of(decoded.character), 0, decoded.length};
 }
 
 // Reads the collection text as a number: the nearest double, +infinity above
@@ -112,18 +129,32 @@ bool single_character_token(char32_t c, Token::Kind& kind) {
 // "." unless a name ran into digits (as in "sinx2" or "pi.5"), which is an
 // error.
 Outcome<double> read_number(const std::string& text) {
-    // Up to 15 digits without a point: a whole number that a double holds exactly.
-    if (text.size() <= 15) {
+    // Up to 15 digits, with or without a point: the digits make a whole
+    // number m that a double holds exactly, and m ÷ 10^k for the k digits
+    // after the point is one correctly rounded division of two exact doubles,
+    // so it is the double nearest to the decimal.
+    if (text.size() <= 16) {
         std::uint64_t whole = 0;
-        bool only_digits = true;
+        int digits_after_point = -1;
+        bool plain = true;
         for (const char c : text) {
-            if (c < '0' || c > '9') {
-                only_digits = false;
+            if (c >= '0' && c <= '9') {
+                whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+                if (digits_after_point >= 0) ++digits_after_point;
+            } else if (c == '.' && digits_after_point < 0) {
+                digits_after_point = 0;
+            } else {
+                plain = false;
                 break;
             }
-            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
         }
-        if (only_digits && !text.empty()) return static_cast<double>(whole);
+        const std::size_t digit_count = text.size() - (digits_after_point >= 0 ? 1 : 0);
+        if (plain && digit_count >= 1 && digit_count <= 15) {
+            constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double m = static_cast<double>(whole);
+            return digits_after_point > 0 ? m / powers_of_ten[digits_after_point] : m;
+        }
     }
     std::size_t points = 0;
     std::size_t digits = 0;
@@ -158,82 +189,57 @@ Outcome<double> read_number(const std::string& text) {
 Outcome<TokenList> tokenize(std::string_view text) {
     TokenList tokens;
     tokens.reserve(std::min<std::size_t>(text.size(), 1024));
-    std::string collection;
+    std::string collection;  // the digits and "." of a number, or the letters of a name
     bool point_seen = false;
 
-    // Appends the collection text as a number; false on an error.
-    const auto make_number = [&](CalcError& error) {
-        Outcome<double> number = read_number(collection);
-        if (auto* failure = std::get_if<CalcError>(&number)) {
-            error = std::move(*failure);
-            return false;
-        }
-        tokens.push_back(Token::num(std::get<double>(number)));
-        collection.clear();
-        point_seen = false;
-        return true;
-    };
-    const auto complete_name = [&] {
-        if (collection == "pi") {
-            tokens.push_back(Token::of(Token::Kind::PI));
-        } else {
-            tokens.push_back(Token::function(collection));
-        }
-        collection.clear();
-    };
-    const auto point_error = [&] {
-        return CalcError::parse(point_seen ? "Second '.' in a number" : "Number cant end on '.'");
-    };
-
     std::size_t at = 0;
-    Decoded current = text.empty() ? Decoded{0, 0} : decode(text, 0);
+    Character current = text.empty() ? Character{} : character_at(text, 0);
     while (at < text.size()) {
-        const char32_t c = current.character;
         const std::size_t next_at = at + current.length;
         const bool has_next = next_at < text.size();
-        const Decoded next = has_next ? decode(text, next_at) : Decoded{0, 0};
-        const char32_t n = next.character;
+        const Character next = has_next ? character_at(text, next_at) : Character{};
+
+        switch (current.info.role) {
+            case Role::Whitespace:
+            case Role::Skipped:  // a name being read stays open
+                break;
+            case Role::TokenOfItsOwn:
+                tokens.emplace_back().kind = current.info.kind;
+                break;
+            case Role::Underscore:
+                return CalcError::invalid_input("The _ character has to be filled");
+            case Role::Digit:
+                collection.push_back(current.ascii);
+                if (!has_next || (next.info.role != Role::Digit && next.info.role != Role::Point)) {
+                    Outcome<double> number = read_number(collection);
+                    if (auto* error = std::get_if<CalcError>(&number)) return std::move(*error);
+                    tokens.emplace_back().number = std::get<double>(number);
+                    collection.clear();
+                    point_seen = false;
+                }
+                break;
+            case Role::Point:
+                if (point_seen) return CalcError::parse("Second '.' in a number");
+                if (!has_next || next.info.role != Role::Digit) return CalcError::parse("Number cant end on '.'");
+                collection.push_back('.');
+                point_seen = true;
+                break;
+            case Role::NameLetter:
+                collection.push_back(current.ascii);
+                if (!has_next || next.info.name_end) {
+                    Token& token = tokens.emplace_back();
+                    if (collection == "pi") {
+                        token.kind = Token::Kind::PI;
+                    } else {
+                        token.kind = Token::Kind::Function;
+                        token.name = collection;
+                    }
+                    collection.clear();
+                }
+                break;
+        }
         at = next_at;
         current = next;
-
-        if (is_whitespace(c)) continue;
-        Token::Kind kind;
-        if (single_character_token(c, kind)) {
-            tokens.push_back(Token::of(kind));
-            continue;
-        }
-        if (c == U'_') return CalcError::invalid_input("The _ character has to be filled");
-
-        if (!has_next) {
-            if (is_digit(c)) {
-                collection.push_back(static_cast<char>(c));
-                CalcError error;
-                if (!make_number(error)) return error;
-            } else if (is_name_letter(c)) {
-                collection.push_back(static_cast<char>(c));
-                complete_name();
-            } else if (c == U'.') {
-                return point_error();
-            }
-            continue;
-        }
-
-        if (is_digit(c)) {
-            collection.push_back(static_cast<char>(c));
-            if (!is_digit(n) && n != U'.') {
-                CalcError error;
-                if (!make_number(error)) return error;
-            }
-        } else if (c == U'.') {
-            if (point_seen || !is_digit(n)) return point_error();
-            collection.push_back('.');
-            point_seen = true;
-        } else if (is_name_breaker(c)) {
-            continue;  // skipped; a name being read stays open
-        } else {
-            collection.push_back(static_cast<char>(c));
-            if (is_name_end(n)) complete_name();
-        }
     }
     // A name left open by skipped characters is dropped.
     return tokens;
