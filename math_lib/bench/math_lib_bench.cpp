@@ -1,6 +1,5 @@
 // evaluate on a typical expression, on a long one and on the largest whole
 // factorial, with the traces written to a stream that discards them.
-#include <cstdlib>
 #include <ostream>
 #include <streambuf>
 #include <string>

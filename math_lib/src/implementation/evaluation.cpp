@@ -67,8 +67,8 @@ Outcome<double> evaluate_reverse_polish(TokenList tokens) {
         stack.pop_back();
         return top;
     };
-    // Replaces the stack's top by the outcome; false on an error, which then
-    // stands in `error`.
+    // Pushes the outcome's value; false on an error, which then stands in
+    // `error`.
     CalcError error;
     const auto push = [&](Outcome<double>&& outcome) {
         if (auto* failure = std::get_if<CalcError>(&outcome)) {

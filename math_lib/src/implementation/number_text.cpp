@@ -1,7 +1,8 @@
-// The number texts, laid out from the shortest round-trip digits that
-// std::to_chars gives in scientific form. The fixed form of std::to_chars is
-// not used: it writes the exact binary value (1e23 as 99999999999999991611392),
-// not the shortest digits.
+// The number texts, laid out from the shortest round-trip digits of a
+// double: for the common values (whole numbers, short decimals) found
+// directly, for the others taken from the scientific form of std::to_chars.
+// The fixed form of std::to_chars is not used: it writes the exact binary
+// value (1e23 as 99999999999999991611392), not the shortest digits.
 #include "math_lib/number_text.hpp"
 
 #include <algorithm>
