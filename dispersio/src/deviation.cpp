@@ -28,18 +28,27 @@ Rounded two_sum(double a, double b) {
     return {sum, (a - (sum - b_part)) + (b - b_part)};
 }
 
-// a · b (Dekker's product with Veltkamp's splits; exact while nothing
-// overflows or falls below the normal range).
+// Veltkamp's split of x into a high part of 26 bits and the rest.
+Rounded split(double x) {
+    const double spread = 134217729.0 * x;  // 2^27 + 1
+    const double high = spread - (spread - x);
+    return {high, x - high};
+}
+
+// a · b (Dekker's product; exact while nothing overflows or falls below the
+// normal range).
 Rounded two_product(double a, double b) {
-    const auto split = [](double x) {
-        const double spread = 134217729.0 * x;  // 2^27 + 1
-        const double high = spread - (spread - x);
-        return Rounded{high, x - high};
-    };
     const double product = a * b;
     const Rounded x = split(a);
     const Rounded y = split(b);
     return {product, ((x.value * y.value - product) + x.value * y.error + x.error * y.value) + x.error * y.error};
+}
+
+// x · x, the same with one split.
+inline Rounded two_square(double x) {
+    const double square = x * x;
+    const Rounded parts = split(x);
+    return {square, ((parts.value * parts.value - square) + 2.0 * parts.value * parts.error) + parts.error * parts.error};
 }
 
 // Arithmetic on two-part values, to about twice the precision of double.
@@ -49,7 +58,7 @@ Rounded subtract(Rounded a, Rounded b) {
 }
 
 Rounded square(Rounded a) {
-    const Rounded high = two_product(a.value, a.value);
+    const Rounded high = two_square(a.value);
     return two_sum(high.value, high.error + 2.0 * a.value * a.error);
 }
 
@@ -128,7 +137,7 @@ std::variant<double, math_lib::MathErrorKind> sample_standard_deviation(std::spa
         deviations.add(deviation.value);
         deviations.add_small(deviation.error);
         // (d + e)² = d² + e·(2d + e)
-        const Rounded square = two_product(deviation.value, deviation.value);
+        const Rounded square = two_square(deviation.value);
         squares.add(square.value);
         squares.add_small(square.error + deviation.error * (2.0 * deviation.value + deviation.error));
     }

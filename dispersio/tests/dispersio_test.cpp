@@ -9,7 +9,6 @@
 #include <limits>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -87,11 +86,34 @@ TEST(NumberGrammar, RefusesEverythingElse) {
     }
 }
 
-// Tokens over the alphabet of numerals, checked against a regular expression
-// of the grammar and converted by strtod (correctly rounded, an infinity or
-// a zero beyond the range).
+// The numeral grammar as a state machine, written apart from the code under test.
+bool matches_numeral_grammar(std::string_view token) {
+    enum State { start, sign, whole, point_after_digit, lone_point, fraction, mark, exponent_sign, exponent, fail };
+    State state = start;
+    for (const char c : token) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool plus_minus = c == '+' || c == '-';
+        const bool e = c == 'e' || c == 'E';
+        switch (state) {
+            case start: state = plus_minus ? sign : digit ? whole : c == '.' ? lone_point : fail; break;
+            case sign: state = digit ? whole : c == '.' ? lone_point : fail; break;
+            case whole: state = digit ? whole : c == '.' ? point_after_digit : e ? mark : fail; break;
+            case point_after_digit: state = digit ? fraction : e ? mark : fail; break;
+            case lone_point: state = digit ? fraction : fail; break;
+            case fraction: state = digit ? fraction : e ? mark : fail; break;
+            case mark: state = plus_minus ? exponent_sign : digit ? exponent : fail; break;
+            case exponent_sign: state = digit ? exponent : fail; break;
+            case exponent: state = digit ? exponent : fail; break;
+            case fail: return false;
+        }
+    }
+    return state == whole || state == point_after_digit || state == fraction || state == exponent;
+}
+
+// Tokens over the alphabet of numerals, checked against the state machine
+// and converted by strtod (correctly rounded, an infinity or a zero beyond
+// the range).
 TEST(NumberGrammar, AgreesWithReferenceOnRandomTokens) {
-    const std::regex grammar(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
     const std::string alphabet = "0123456789012345678901234567890123456789..eE+-";
     std::mt19937_64 random(7);
     for (int i = 0; i < 200000; ++i) {
@@ -99,7 +121,7 @@ TEST(NumberGrammar, AgreesWithReferenceOnRandomTokens) {
         const int length = 1 + static_cast<int>(random() % (i % 2 == 0 ? 12 : 45));
         for (int k = 0; k < length; ++k) token.push_back(alphabet[random() % alphabet.size()]);
         const auto value = parse(token);
-        const bool expected = std::regex_match(token, grammar);
+        const bool expected = matches_numeral_grammar(token);
         ASSERT_EQ(value.has_value(), expected) << token;
         if (expected) {
             const double reference = std::strtod(token.c_str(), nullptr);
