@@ -9,7 +9,6 @@ packages=(
   libicu-dev libtomlplusplus-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   xvfb xauth dbus dbus-x11 at-spi2-core python3 python3-pyatspi
-  nodejs npm
 )
 
 missing=()
@@ -18,6 +17,9 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# npm fetches the font; a Node.js from outside Debian brings its own npm, which
+# Debian's npm package would conflict with.
+command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
 
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
