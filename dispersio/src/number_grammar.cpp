@@ -35,33 +35,38 @@ struct CharacterMasks {
     std::uint32_t signs = 0;
 };
 
-CharacterMasks classify_block(const char* p) {
-    CharacterMasks masks;
 #ifdef DISPERSIO_SSE2
-    for (int half = 0; half < 2; ++half) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
-        // Signed comparisons: bytes from 0x80 up count as negative, never digits.
-        const __m128i digits =
-            _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
-        const __m128i points = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
-        const __m128i marks = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'));
-        const __m128i signs =
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
-        const int shift = 16 * half;
-        masks.digits |= static_cast<std::uint32_t>(_mm_movemask_epi8(digits)) << shift;
-        masks.points |= static_cast<std::uint32_t>(_mm_movemask_epi8(points)) << shift;
-        masks.exponent_marks |= static_cast<std::uint32_t>(_mm_movemask_epi8(marks)) << shift;
-        masks.signs |= static_cast<std::uint32_t>(_mm_movemask_epi8(signs)) << shift;
-    }
+// The masks of 16 bytes.
+[[gnu::always_inline]] inline CharacterMasks classify_16(__m128i bytes) {
+    // Digits: byte - ("0" + 128) wraps the ten digits to the ten smallest
+    // signed bytes.
+    const __m128i shifted = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>('0' + 128)));
+    const __m128i digits = _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + 10)));
+    const __m128i points = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
+    const __m128i marks = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'));
+    const __m128i signs =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
+    return {static_cast<std::uint16_t>(_mm_movemask_epi8(digits)), static_cast<std::uint16_t>(_mm_movemask_epi8(points)),
+            static_cast<std::uint16_t>(_mm_movemask_epi8(marks)), static_cast<std::uint16_t>(_mm_movemask_epi8(signs))};
+}
+#endif
+
+CharacterMasks classify_block(const char* p) {
+#ifdef DISPERSIO_SSE2
+    const CharacterMasks low = classify_16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    const CharacterMasks high = classify_16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+    return {low.digits | high.digits << 16, low.points | high.points << 16,
+            low.exponent_marks | high.exponent_marks << 16, low.signs | high.signs << 16};
 #else
+    CharacterMasks masks;
     for (std::size_t i = 0; i < kBlock; ++i) {
         masks.digits |= std::uint32_t{is_digit(p[i])} << i;
         masks.points |= std::uint32_t{p[i] == '.'} << i;
         masks.exponent_marks |= std::uint32_t{is_exponent_mark(p[i])} << i;
         masks.signs |= std::uint32_t{is_sign(p[i])} << i;
     }
-#endif
     return masks;
+#endif
 }
 
 enum class Verdict { numeral, not_a_number, other_characters };
