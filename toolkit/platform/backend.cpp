@@ -9,9 +9,11 @@
 #include <QStringList>
 
 #include <dlfcn.h>
+#include <errno.h>
 
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace tk::platform {
 namespace {
@@ -48,64 +50,102 @@ bool plugin_installed(const QString& platform) {
 }
 
 #if !defined(_WIN32)
-// Qt's xcb plugin aborts the process when it cannot reach the X server, so the
-// connection is tried first. libxcb is loaded by the plugin anyway.
-std::optional<PlatformError> probe_x_display() {
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty())
-        return PlatformError{"no display: the DISPLAY environment variable is not set"};
-    void* lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-        return PlatformError{"cannot load libxcb.so.1: " + std::string(dlerror())};
-    using Connect = void* (*)(const char*, int*);
-    using HasError = int (*)(void*);
-    using Disconnect = void (*)(void*);
-    auto connect = reinterpret_cast<Connect>(dlsym(lib, "xcb_connect"));
-    auto has_error = reinterpret_cast<HasError>(dlsym(lib, "xcb_connection_has_error"));
-    auto disconnect = reinterpret_cast<Disconnect>(dlsym(lib, "xcb_disconnect"));
-    std::optional<PlatformError> error;
-    if (!connect || !has_error || !disconnect) {
-        error = PlatformError{"libxcb.so.1 lacks the connection functions"};
-    } else {
-        void* connection = connect(display.constData(), nullptr);
-        if (has_error(connection))
-            error = PlatformError{"no display: cannot connect to the X server at \"" +
-                                  display.toStdString() + "\""};
-        disconnect(connection);
+// Qt's xcb plugin aborts the process when it cannot reach the X server, so a
+// connection is tried first. libxcb is loaded by the plugin anyway. The trial
+// connection stays open until Qt has its own: a server whose last client
+// leaves resets itself, which would make Qt wait for that.
+class XProbe {
+public:
+    ~XProbe() {
+        if (connection_)
+            disconnect_(connection_);
+        if (lib_)
+            dlclose(lib_);
     }
-    dlclose(lib);
-    return error;
-}
+
+    std::optional<PlatformError> connect() {
+        const QByteArray display = qgetenv("DISPLAY");
+        if (display.isEmpty())
+            return PlatformError{"no display: the DISPLAY environment variable is not set"};
+        lib_ = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!lib_)
+            return PlatformError{"cannot load libxcb.so.1: " + std::string(dlerror())};
+        auto connect = reinterpret_cast<void* (*)(const char*, int*)>(dlsym(lib_, "xcb_connect"));
+        auto has_error = reinterpret_cast<int (*)(void*)>(dlsym(lib_, "xcb_connection_has_error"));
+        disconnect_ = reinterpret_cast<void (*)(void*)>(dlsym(lib_, "xcb_disconnect"));
+        if (!connect || !has_error || !disconnect_)
+            return PlatformError{"libxcb.so.1 lacks the connection functions"};
+        connection_ = connect(display.constData(), nullptr);
+        if (has_error(connection_))
+            return PlatformError{"no display: cannot connect to the X server at \"" + display.toStdString() + "\""};
+        return std::nullopt;
+    }
+
+private:
+    void* lib_ = nullptr;
+    void* connection_ = nullptr;
+    void (*disconnect_)(void*) = nullptr;
+};
+#else
+class XProbe {};
 #endif
 
-std::optional<PlatformError> probe(const QString& platform) {
+std::optional<PlatformError> probe(const QString& platform, [[maybe_unused]] std::optional<XProbe>& x) {
     if (!plugin_installed(platform))
         return PlatformError{"no windowing backend: the Qt platform plugin \"" +
                              platform.toStdString() + "\" is not installed"};
 #if !defined(_WIN32)
     if (platform == QStringLiteral("xcb"))
-        return probe_x_display();
+        return x.emplace().connect();
     if (platform.startsWith(QStringLiteral("wayland")) && qgetenv("WAYLAND_DISPLAY").isEmpty())
         return PlatformError{"no display: the WAYLAND_DISPLAY environment variable is not set"};
 #endif
     return std::nullopt;
 }
 
-// QGuiApplication keeps references to argc and argv for its whole life.
+// Loads fontconfig's configuration and font list (thread-safe in fontconfig;
+// Qt's own later call then finds them loaded).
+void load_font_configuration() {
+#if !defined(_WIN32)
+    void* lib = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!lib)
+        return;
+    if (auto init = reinterpret_cast<int (*)()>(dlsym(lib, "FcInit")))
+        init();
+    dlclose(lib);
+#endif
+}
+
+// QGuiApplication keeps references to argc and argv for its whole life. The
+// program's own name names the application (on the accessibility bus, too).
 int app_argc = 1;
 char app_name[] = "tk";
 char* app_argv[] = {app_name, nullptr};
+
+char* program_name() {
+#if defined(__GLIBC__)
+    return program_invocation_short_name;
+#else
+    return app_name;
+#endif
+}
 
 }  // namespace
 
 std::optional<PlatformError> ensure_backend() {
     if (QGuiApplication::instance())
         return std::nullopt;
-    if (auto error = probe(requested_platform()))
+    std::optional<XProbe> x;
+    if (auto error = probe(requested_platform(), x))
         return error;
+    // Reading the font configuration takes about as long as connecting to the
+    // display; both happen at once, and the first text finds it ready.
+    std::thread font_configuration(load_font_configuration);
     // Intentionally never destroyed: item trees and fonts may outlive any
     // scope we could tie it to, and Qt tears it down at exit.
+    app_argv[0] = program_name();
     new QGuiApplication(app_argc, app_argv);
+    font_configuration.join();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include "toolkit/platform/qt_text.hpp"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
@@ -644,6 +645,10 @@ std::optional<PlatformError> PlatformWindowAdapter::Impl::hide() {
 }
 
 std::optional<PlatformError> PlatformWindowAdapter::Impl::run_event_loop() {
+    // What QGuiApplication::exec() would do first: the application becomes
+    // the root of the accessible objects, which starts the bridge to the
+    // platform's accessibility bus.
+    QAccessible::setRootObject(qApp);
     QEventLoop loop;
     loop_ = &loop;
     const int code = window_->isVisible() ? loop.exec() : 0;
