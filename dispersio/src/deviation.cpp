@@ -45,7 +45,7 @@ Rounded two_product(double a, double b) {
 }
 
 // x · x, the same with one split.
-inline Rounded two_square(double x) {
+Rounded two_square(double x) {
     const double square = x * x;
     const Rounded parts = split(x);
     return {square, ((parts.value * parts.value - square) + 2.0 * parts.value * parts.error) + parts.error * parts.error};
@@ -142,9 +142,9 @@ std::variant<double, math_lib::MathErrorKind> sample_standard_deviation(std::spa
         squares.add_small(square.error + deviation.error * (2.0 * deviation.value + deviation.error));
     }
     const Rounded sum_of_squares = subtract(squares.value(), divide(square(deviations.value()), count));
-    Rounded variance = divide(sum_of_squares, degrees_of_freedom);
-    if (variance.value <= 0.0) variance = {0.0, 0.0};
-    if (variance.value < 0.0) return math_lib::MathErrorKind::NegativeNumber;
+    const Rounded quotient = divide(sum_of_squares, degrees_of_freedom);
+    const Rounded variance = quotient.value > 0.0 ? quotient : Rounded{0.0, 0.0};  // never below 0
+    if (variance.value < 0.0) return math_lib::MathErrorKind::NegativeNumber;       // guards an impossible state
     if (variance.value == 0.0) return 0.0;
     return std::ldexp(square_root(variance), exponent);
 }

@@ -1,6 +1,5 @@
 #include "input.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

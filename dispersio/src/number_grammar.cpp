@@ -1,7 +1,6 @@
 #include "number_grammar.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <limits>
