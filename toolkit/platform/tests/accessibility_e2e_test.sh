@@ -19,6 +19,14 @@ fi
 # would not register if AT_SPI_BUS_ADDRESS were set); the reader is told it.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$demo" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" 2>/dev/null || true' EXIT
 address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress)
 AT_SPI_BUS_ADDRESS=$(echo $address) timeout 60 /usr/bin/python3 "$here/read_accessible_tree.py" "tk demo"
+# Closing the window ends the event loop and the program, successfully.
+status=0
+timeout 20 tail --pid="$pid" -f /dev/null || { echo "the demo did not end after the close request" >&2; exit 1; }
+wait "$pid" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "the demo ended with status $status" >&2
+  exit 1
+fi
