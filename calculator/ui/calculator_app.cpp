@@ -1,0 +1,49 @@
+#include "calculator_app.hpp"
+
+#include <ostream>
+
+#include "main/key_input.hpp"
+#include "main/settings.hpp"
+
+namespace calc::ui {
+
+ThemeStore settings_file_theme_store() {
+    return {[] { return load_theme_setting(); }, [](std::int32_t mode) { save_theme_setting(mode); }};
+}
+
+std::variant<Calculator, tk::platform::PlatformError> start_calculator(WindowSetup setup, ThemeStore store,
+                                                                        std::ostream& trace) {
+    auto created = main_window_new(std::move(setup));
+    if (auto* error = std::get_if<tk::platform::PlatformError>(&created)) return *error;
+    MainWindow window = std::get<MainWindow>(std::move(created));
+
+    // The input field stays empty until the first editing key renders the tree.
+    window.set_expression_pieces(std::make_shared<const std::vector<calc_tree::ExpressionPiece>>());
+    window.set_error_text("");
+    window.set_result_text("");
+    std::shared_ptr<WindowContract> contract = make_window_contract(window);
+    auto tree = std::make_shared<calc_tree::ExpressionTree>(calc_tree::new_tree());
+
+    // A saved theme other than 0 is reported (and saved again) once the
+    // event loop runs: the theme's change tracker sees it after the fact.
+    window.theme().theme_mode.set(store.load());
+    window.on_key_input(KeyInputHandler(contract, tree, trace));
+    window.theme().theme_changed.set_handler(std::move(store.save));
+    return Calculator{std::move(window), std::move(contract), std::move(tree)};
+}
+
+int run_calculator(std::ostream& trace, std::ostream& errors) {
+    auto started = start_calculator({}, settings_file_theme_store(), trace);
+    if (auto* error = std::get_if<tk::platform::PlatformError>(&started)) {
+        errors << "Error: " << error->description << '\n';
+        return 1;
+    }
+    const Calculator& calculator = std::get<Calculator>(started);
+    if (auto error = main_window_run(calculator.window)) {
+        errors << "Error: " << error->description << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace calc::ui

@@ -1,0 +1,276 @@
+#include "key_button.hpp"
+
+#include <array>
+#include <vector>
+
+#include "support.hpp"
+#include "toolkit/core/numeric.hpp"
+#include "toolkit/layout/box_layout.hpp"
+#include "toolkit/tree/item_tree_family.hpp"
+
+namespace calc::ui {
+namespace {
+
+// What every part keeps of the key it belongs to. The key lives in the
+// owner's record, so it is touched only while the owner's tree lives.
+struct PartLink {
+    tk::ItemTreeWeak owner;
+    KeyButton* key = nullptr;
+    std::uint32_t node = 0;
+    std::shared_ptr<Globals> globals;
+};
+
+// The key's height less the content padding above and below, computed in
+// double precision as every length sum is.
+float content_height(const KeyButton& key) {
+    return (tk::len(key.height.get()) - key.setup.content_padding - key.setup.content_padding).to_float();
+}
+
+// What every part's tree answers alike: its adapter, its own handle and
+// the key's node in the owner's tree as its parent.
+template <class RecordT>
+struct PartTree {
+    using Record = RecordT;
+    static tk::WindowAdapterSlot* adapter_slot(Record& r) { return &r.link.globals->adapter_slot; }
+    static void init(Record& r, const tk::ItemTreeRc& self) { r.self = self.downgrade(); }
+    static void parent_node(Record& r, tk::ItemWeak& result) {
+        if (r.link.owner.strong_count() == 0) return;
+        result = tk::ItemWeak{r.link.owner, r.link.node};
+    }
+};
+
+// The icon and label parts sit in their cell of the content row (its x and
+// width through the index entries `first` and `first` + 1), between the
+// content padding above and below.
+template <class Record>
+tk::Rect cell_geometry(Record& r, std::uint32_t index, std::size_t first) {
+    if (index != 0) return {};
+    const float padding = r.link.key->setup.content_padding;
+    const tk::ItemTreeRc owner = r.link.owner.upgrade();
+    if (!owner) return {0.0f, padding, 0.0f, (tk::len(0.0f) - padding - padding).to_float()};
+    const tk::LayoutCache cache = r.link.key->content_layout.get();
+    return {cache.indexed(first), padding, cache.indexed(first + 1), content_height(*r.link.key)};
+}
+
+// ---------------------------------------------------------------------------
+// Icon part: the icon, fitted into its cell of the content row and tinted.
+
+struct IconPartRecord {
+    explicit IconPartRecord(PartLink l) : link(std::move(l)) {}
+    tk::ImageItem image;
+    PartLink link;
+    tk::ItemTreeWeak self;
+};
+
+struct IconPart : PartTree<IconPartRecord> {
+    static constexpr auto& nodes = tk::kAccessibleOneNode;
+    static constexpr std::array<tk::ItemArrayEntry, 1> items{tk::item_entry<&Record::image>()};
+    static tk::LayoutInfo layout_info(Record& r, tk::Orientation orientation) {
+        return tk::item_layout_info(tk::ItemRef{tk::ItemKind::Image, &r.image}, orientation,
+                                    text_measurer(*r.link.globals));
+    }
+    static tk::Rect item_geometry(Record& r, std::uint32_t index) { return cell_geometry(r, index, 0); }
+    static tk::AccessibleRole accessible_role(Record&, std::uint32_t index) {
+        return index == 0 ? tk::AccessibleRole::Image : tk::AccessibleRole::None;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Text parts: one line of text, labelled with itself for accessibility.
+
+struct TextPartRecord {
+    explicit TextPartRecord(PartLink l) : link(std::move(l)) {}
+    tk::Text text;
+    PartLink link;
+    tk::ItemTreeWeak self;
+};
+
+struct TextPart : PartTree<TextPartRecord> {
+    static constexpr auto& nodes = tk::kAccessibleOneNode;
+    static constexpr std::array<tk::ItemArrayEntry, 1> items{tk::item_entry<&Record::text>()};
+    static tk::LayoutInfo layout_info(Record& r, tk::Orientation orientation) {
+        return fixed_text_info(own_text_size(r.text, *r.link.globals), orientation);
+    }
+    static tk::AccessibleRole accessible_role(Record&, std::uint32_t index) {
+        return index == 0 ? tk::AccessibleRole::Text : tk::AccessibleRole::None;
+    }
+    static bool accessible_label(Record& r, std::uint32_t index, tk::AccessibleStringProperty what,
+                                 std::string& result) {
+        if (index != 0 || what != tk::AccessibleStringProperty::Label) return false;
+        result = r.text.text.get();
+        return true;
+    }
+};
+
+// Label part: the key's label, centred vertically in its cell.
+struct LabelPart : TextPart {
+    static tk::Rect item_geometry(Record& r, std::uint32_t index) { return cell_geometry(r, index, 2); }
+};
+
+// Key-bind part: the binding's text at size 10, in the key's bottom-right
+// corner, 4 from the right edge and 2 above the bottom edge.
+struct KeyBindPart : TextPart {
+    static tk::Rect item_geometry(Record& r, std::uint32_t index) {
+        if (index != 0) return {};
+        const float height = r.text.height.get();
+        const float width = r.text.width.get();
+        float key_width = 0.0f;
+        float key_height = 0.0f;
+        if (const tk::ItemTreeRc owner = r.link.owner.upgrade()) {
+            key_width = r.link.key->width.get();
+            key_height = r.link.key->height.get();
+        }
+        return {(tk::len(key_width) - tk::len(width) - 4).to_float(),
+                (tk::len(key_height) - tk::len(height) - 2).to_float(), width, height};
+    }
+};
+
+// A binding of a part: reads the key only while the key's owner lives.
+template <class T, class Record, class F>
+std::function<T()> part_binding(Record* r, F compute) {
+    return while_alive<T>(&r->link.owner, [r, compute = std::move(compute)] { return compute(*r->link.key); });
+}
+
+// Parts are made while some binding or paint asks about the key: what their
+// creation reads must not become a dependency of that asker.
+template <class Part>
+tk::ItemTreeRc make_part(KeyButton& key, std::uint32_t node,
+                         void (*install)(typename Part::Record&)) {
+    return tk::untracked([&] {
+        tk::ItemTreeRc part =
+            tk::make_item_tree<Part>(PartLink{key.host.self, &key, node, key.host.globals});
+        install(*tk::record_of<Part>(part.borrow()));
+        return part;
+    });
+}
+
+void install_icon_part(IconPartRecord& r) {
+    r.image.colorize.set_binding(part_binding<tk::Brush>(&r, [](KeyButton& key) { return key_content_color(key); }));
+    r.image.height.set_binding(part_binding<float>(&r, [](KeyButton& key) { return content_height(key); }));
+    r.image.source.set(r.link.key->setup.icon);
+    r.image.source.set_constant();
+    r.image.width.set_binding(
+        part_binding<float>(&r, [](KeyButton& key) { return key.content_layout.get().indexed(1); }));
+}
+
+void install_label_part(TextPartRecord& r) {
+    r.text.color.set_binding(part_binding<tk::Brush>(&r, [](KeyButton& key) { return key_content_color(key); }));
+    r.text.height.set_binding(part_binding<float>(&r, [](KeyButton& key) { return content_height(key); }));
+    r.text.text.set(r.link.key->setup.label);
+    r.text.vertical_alignment.set(tk::TextVerticalAlignment::Center);
+    r.text.width.set_binding(
+        part_binding<float>(&r, [](KeyButton& key) { return key.content_layout.get().indexed(3); }));
+    r.text.text.set_constant();
+    r.text.font_size.set_constant();
+    r.text.font_weight.set_constant();
+    r.text.horizontal_alignment.set_constant();
+    r.text.vertical_alignment.set_constant();
+}
+
+void install_key_bind_part(TextPartRecord& r) {
+    r.text.text.set_binding(part_binding<std::string>(&r, [](KeyButton& key) { return key.key_bind.get(); }));
+    r.text.font_size.set(10.0f);
+    r.text.font_size.set_constant();
+    r.text.color.set_binding(part_binding<tk::Brush>(&r, [](KeyButton& key) { return key_content_color(key); }));
+    // The text is as large as it needs, so it never wraps or clips.
+    r.text.width.set_binding(while_alive<float>(&r.self, [&r] { return own_text_size(r.text, *r.link.globals).width; }));
+    r.text.height.set_binding(
+        while_alive<float>(&r.self, [&r] { return own_text_size(r.text, *r.link.globals).height; }));
+}
+
+// The cells of the content row along one axis: the icon part's, then the
+// label part's, each only while the part exists.
+struct RowCells {
+    std::vector<tk::LayoutInfo> cells;
+    std::array<tk::CellGroup, 2> groups{};
+};
+
+RowCells content_cells(KeyButton& key, tk::Orientation orientation) {
+    RowCells row;
+    tk::Conditional* parts[2] = {&key.icon_part, &key.label_part};
+    for (std::size_t g = 0; g < 2; ++g) {
+        parts[g]->ensure_updated();
+        row.groups[g].first = static_cast<std::uint32_t>(row.cells.size());
+        for (std::size_t i = 0; i < parts[g]->size(); ++i) {
+            const tk::ItemTreeRc& part = parts[g]->instance(i);
+            row.cells.push_back(part.vtable().layout_info(part.borrow(), orientation));
+        }
+        row.groups[g].count = static_cast<std::uint32_t>(parts[g]->size());
+    }
+    return row;
+}
+
+tk::Color base_color(const KeyButton& key, Theme& theme) {
+    return key.active.get() ? theme.accent.get() : theme.key_background.get();
+}
+
+}  // namespace
+
+KeyButton::KeyButton(const PartHost& h, KeyPartNodes n, KeyButtonSetup s)
+    : icon_part([this] { return make_part<IconPart>(*this, nodes.icon, install_icon_part); }),
+      label_part([this] { return make_part<LabelPart>(*this, nodes.label, install_label_part); }),
+      key_bind_part([this] { return make_part<KeyBindPart>(*this, nodes.key_bind, install_key_bind_part); }),
+      host(h),
+      nodes(n),
+      setup(std::move(s)) {}
+
+tk::Color key_content_color(const KeyButton& key) {
+    Theme& theme = *key.host.globals->theme;
+    return key.active.get() ? theme.accent_foreground.get() : theme.key_foreground.get();
+}
+
+void init_key_button(KeyButton& key) {
+    Theme& theme = *key.host.globals->theme;
+    KeyButton* k = &key;
+    tk::set_animated_binding<tk::Color>(
+        key.rect.background,
+        [k, &theme] {
+            const tk::Color base = base_color(*k, theme);
+            if (k->touch.pressed.get()) return tk::darker(base, 0.2f);
+            if (k->touch.has_hover.get()) return tk::darker(base, 0.1f);
+            return base;
+        },
+        kAnimation100ms);
+    key.rect.border_color.set_binding(
+        [k, &theme] { return k->touch.has_hover.get() ? theme.accent.get() : theme.border.get(); });
+    key.rect.border_radius.set(4.0f);
+    key.rect.border_width.set(1.0f);
+    key.touch.enabled.set(true);
+    key.touch.mouse_cursor.set(tk::MouseCursor::Pointer);
+    key.touch.clicked.set_handler([k] { k->clicked.call(); });
+    key.rect.border_radius.set_constant();
+    key.rect.border_width.set_constant();
+    key.touch.enabled.set_constant();
+    key.touch.mouse_cursor.set_constant();
+
+    const tk::NaturalSize icon = tk::natural_size(key.setup.icon);
+    key.icon_part.condition.set(icon.width != 0 && icon.height != 0);
+    key.label_part.condition.set(!key.setup.label.empty());
+    key.key_bind_part.condition.set_binding([k] { return !k->key_bind.get().empty(); });
+
+    const float padding = key.setup.content_padding;
+    key.content_layout.set_binding([k, padding] {
+        const RowCells row = content_cells(*k, tk::Orientation::Horizontal);
+        return tk::solve_box_layout(tk::BoxLayoutData{k->width.get(), 5.0f, padding, padding,
+                                                      tk::LayoutAlignment::Center, row.cells, row.groups});
+    });
+    key.content_info_horizontal.set_binding([k, padding] {
+        const RowCells row = content_cells(*k, tk::Orientation::Horizontal);
+        return tk::box_layout_info_along(row.cells, 5.0f, padding, padding, tk::LayoutAlignment::Center);
+    });
+    key.content_info_vertical.set_binding([k, padding] {
+        const RowCells row = content_cells(*k, tk::Orientation::Vertical);
+        return tk::box_layout_info_across(row.cells, padding, padding);
+    });
+}
+
+tk::Conditional* key_part_node(KeyButton& key, std::uint32_t part) {
+    switch (part) {
+        case 0: return &key.icon_part;
+        case 1: return &key.label_part;
+        case 2: return &key.key_bind_part;
+        default: return nullptr;
+    }
+}
+
+}  // namespace calc::ui

@@ -1,0 +1,88 @@
+// `KeyButton`: the one key of the user interface, written once and embedded
+// in every component that shows keys. A key is a border rectangle with a
+// touch area and three conditional parts (icon, label, key-bind text), each
+// part an item tree of its own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "globals.hpp"
+#include "toolkit/core/callback.hpp"
+#include "toolkit/core/property.hpp"
+#include "toolkit/items/image.hpp"
+#include "toolkit/items/items.hpp"
+#include "toolkit/layout/layout_cache.hpp"
+#include "toolkit/layout/layout_info.hpp"
+#include "toolkit/tree/dynamic_nodes.hpp"
+#include "toolkit/tree/item_tree.hpp"
+
+namespace calc::ui {
+
+// What a component that embeds keys gives its parts: its own tree (held
+// weakly; set once the tree exists) and the window's globals.
+struct PartHost {
+    tk::ItemTreeWeak self;
+    std::shared_ptr<Globals> globals;
+};
+
+// Where a key's three parts hang in the owner's node array.
+struct KeyPartNodes {
+    std::uint32_t icon = 0;
+    std::uint32_t label = 0;
+    std::uint32_t key_bind = 0;
+};
+
+// The key's constants: what every user sets once.
+struct KeyButtonSetup {
+    std::string label;
+    tk::Image icon;
+    float content_padding = 10.0f;
+};
+
+struct KeyButton {
+    KeyButton(const PartHost& host, KeyPartNodes nodes, KeyButtonSetup setup);
+    KeyButton(const KeyButton&) = delete;
+    KeyButton& operator=(const KeyButton&) = delete;
+
+    // Set or bound by the user.
+    tk::Property<float> width;
+    tk::Property<float> height;
+    tk::Property<std::string> key_bind;
+    tk::Property<bool> active;
+    tk::Callback<> clicked;
+
+    // Items of the user's tree: the key itself and the touch area on it.
+    tk::BorderRectangle rect;
+    tk::TouchArea touch;
+
+    // The content row: icon and label side by side, centred (solved along x),
+    // and the row's own constraints.
+    tk::Property<tk::LayoutCache> content_layout;
+    tk::Property<tk::LayoutInfo> content_info_horizontal;
+    tk::Property<tk::LayoutInfo> content_info_vertical;
+
+    tk::Conditional icon_part;
+    tk::Conditional label_part;
+    tk::Conditional key_bind_part;
+
+    const PartHost& host;
+    const KeyPartNodes nodes;
+    const KeyButtonSetup setup;
+};
+
+// Installs the key's look (background with hover and press shading animated
+// over 100 ms, hover border, radius 4, width 1), its touch area, the
+// conditions of its parts and its content row. Bindings are attached, not
+// evaluated.
+void init_key_button(KeyButton& key);
+
+// The content colour of the key's icon, label and key-bind text.
+tk::Color key_content_color(const KeyButton& key);
+
+// Three parts of a key hang under its rectangle after the touch area: these
+// answer what the owner's tree is asked about them.
+tk::Conditional* key_part_node(KeyButton& key, std::uint32_t part);  // 0 icon, 1 label, 2 key-bind
+
+}  // namespace calc::ui

@@ -1,0 +1,86 @@
+// A calculator shown in a headless window: keys and clicks go in as real
+// window-system events, time moves only when told, frames come back as
+// pixels and the accessibility tree as texts.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculator_app.hpp"
+#include "toolkit/core/color.hpp"
+#include "toolkit/items/geometry.hpp"
+#include "toolkit/platform/color_scheme.hpp"
+
+namespace calc::ui::test {
+
+// A rendered frame, one ARGB word per logical pixel (the scale is 1 here).
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+
+    tk::Color at(int x, int y) const;
+    tk::Color at(float x, float y) const { return at(static_cast<int>(x), static_cast<int>(y)); }
+};
+
+struct AccessibleText {
+    std::string role;  // "text", "text input", "image" or "other"
+    std::string name;
+    std::string value;
+};
+
+enum class Key : std::uint8_t { Enter, Left, Right, Backspace, Delete };
+
+class Scene {
+public:
+    // The theme store starts at `saved_theme` and counts what is saved.
+    explicit Scene(tk::ColorScheme scheme = tk::ColorScheme::Light, std::int32_t saved_theme = 0);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const MainWindow& window() const { return calculator_->window; }
+    MainWindowRecord& record() const;
+    tk::platform::FixedColorSchemeSource& scheme() { return *scheme_; }
+    const std::vector<std::int32_t>& saved_themes() const { return *saved_; }
+    std::string trace() const { return trace_.str(); }
+
+    // Input as the window system delivers it, each followed by a pass of
+    // the event loop's work, so animations start at the event.
+    void type(std::string_view text);  // printable characters
+    void press(Key key);
+    void click(float x, float y);
+    void move_pointer(float x, float y);
+    void resize(int width, int height);
+
+    // One pass of the event loop's work without waiting: queued change
+    // trackers, then whatever they changed.
+    void pass();
+    // Moves the animation clock on and runs a pass.
+    void step(std::uint64_t ms);
+
+    Frame frame();
+    // Writes the current frame as a PNG, for looking at a failure.
+    void save_frame(const std::string& path);
+    tk::Size minimum_size();
+    std::vector<AccessibleText> accessible_texts();
+
+    // A node of the window's tree, in window coordinates.
+    tk::Rect rect_of(std::uint32_t node) const;
+    // The one item of the part held by the window's dynamic node `dyn_index`,
+    // in window coordinates; empty when the part does not exist.
+    tk::Rect part_rect(std::uint32_t dyn_index) const;
+    bool part_exists(std::uint32_t dyn_index) const;
+
+private:
+    tk::platform::FixedColorSchemeSource* scheme_ = nullptr;
+    std::shared_ptr<std::vector<std::int32_t>> saved_;
+    std::ostringstream trace_;
+    std::unique_ptr<Calculator> calculator_;
+};
+
+}  // namespace calc::ui::test
