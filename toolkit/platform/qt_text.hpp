@@ -29,6 +29,7 @@ struct FontSpec {
     int weight = kRegularWeight;
     bool italic = false;
     float letter_spacing = 0.0f;
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
 FontSpec font_spec(const TextStyle& style, float default_size);

@@ -2,7 +2,7 @@
 // tests only.
 #pragma once
 
-#include "toolkit/platform/text.hpp"
+#include "toolkit/platform/qt_text.hpp"
 #include "toolkit/platform/window_adapter.hpp"
 
 #include "toolkit/core/property.hpp"
@@ -132,6 +132,14 @@ private:
         QImage image;
     };
     std::map<const void*, CachedImage> image_cache_;
+    // ... and per text item: its lines.
+    struct CachedText {
+        std::string text;
+        FontSpec spec;
+        std::optional<float> wrap;
+        LaidOutText laid_out;
+    };
+    std::map<const void*, std::optional<CachedText>> text_cache_;
     friend class QtItemRenderer;
 };
 

@@ -145,17 +145,19 @@ public:
                    const std::optional<TextSelection>& selection) override {
         const std::optional<float> wrap =
             style.wrap == TextWrap::WordWrap ? std::optional<float>(box.width) : std::nullopt;
-        const LaidOutText laid_out = layout_text(text, font_spec(style, default_font_size_), wrap);
+        const FontSpec spec = font_spec(style, default_font_size_);
+        // Lines are laid out again only when the text, font or width changed.
+        auto& cached = impl_.text_cache_[current_item];
+        if (!cached || cached->text != text || cached->spec != spec || cached->wrap != wrap)
+            cached = PlatformWindowAdapter::Impl::CachedText{std::string(text), spec, wrap, layout_text(text, spec, wrap)};
         std::optional<SelectionColors> colors;
         if (selection)
             colors = SelectionColors{utf16_position(text, selection->start), utf16_position(text, selection->end),
                                      qcolor(selection->foreground), qcolor(selection->background)};
-        painter_.save();
-        // Text never spills out of its box.
-        painter_.setClipRect(qrect(box), Qt::IntersectClip);
-        platform::draw_text(painter_, laid_out, {qrect(box), style.horizontal_alignment, style.vertical_alignment},
-                            qcolor(style.color), colors);
-        painter_.restore();
+        // A text wider than its box overflows it; clips are the clip items'.
+        platform::draw_text(painter_, cached->laid_out,
+                            {qrect(box), style.horizontal_alignment, style.vertical_alignment}, qcolor(style.color),
+                            colors);
     }
 
     void draw_image(const Rect& target, const Image& image, Color tint) override {
@@ -256,7 +258,8 @@ void PlatformWindowAdapter::Impl::set_component(const ItemTreeRc& root) {
 }
 
 void PlatformWindowAdapter::Impl::schedule_frame() {
-    if (frame_requested_)
+    // A window that shows nothing needs no frames; the next expose makes one.
+    if (frame_requested_ || !window_->isExposed())
         return;
     frame_requested_ = true;
     window_->requestUpdate();
@@ -595,7 +598,9 @@ void PlatformWindowAdapter::Impl::forget_tree(ItemTreeRef tree) {
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         if (items[i].is_dynamic())
             continue;
-        image_cache_.erase(tree.vtable->get_item_ref(tree, i).item);
+        const void* item = tree.vtable->get_item_ref(tree, i).item;
+        image_cache_.erase(item);
+        text_cache_.erase(item);
     }
 }
 

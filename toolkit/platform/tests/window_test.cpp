@@ -59,6 +59,14 @@ protected:
     TkWindow& window() { return adapter_->impl().window(); }
     QImage frame() { return adapter_->impl().render(); }
     QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+    // Whether the label (10, 60, 130 × 30) draws dark pixels at 20 px.
+    bool label_inked(const QImage& image) {
+        int dark = 0;
+        for (int x = 10; x < 140; ++x)
+            for (int y = 60; y < 90; ++y)
+                dark += pixel(image, x, y).lightness() < 128;
+        return dark > 20;
+    }
 
     ItemTreeRc tree_;
     demo::SceneRecord* record_ = nullptr;
@@ -99,12 +107,17 @@ TEST_F(WindowTest, PaintsItemsAtTheirPlacesAndOnlyInsideClips) {
     // is at the middle, the body inside, the corners empty.
     EXPECT_EQ(pixel(image, 150 + 23, 80), kAccent);
     EXPECT_EQ(pixel(image, 152, 62), kWhite);
-    // The label draws dark pixels somewhere in its box.
-    bool inked = false;
-    for (int x = 10; x < 70 && !inked; ++x)
-        for (int y = 60; y < 90 && !inked; ++y)
-            inked = pixel(image, x, y).lightness() < 128;
-    EXPECT_TRUE(inked);
+    EXPECT_TRUE(label_inked(image));
+}
+
+TEST_F(WindowTest, ChangedTextsAreDrawnAnew) {
+    ASSERT_TRUE(label_inked(frame()));
+    record_->label.text.set("");
+    EXPECT_FALSE(label_inked(frame()));
+    record_->label.text.set("Hello again");
+    EXPECT_TRUE(label_inked(frame()));
+    record_->label.font_size.set(1);
+    EXPECT_FALSE(label_inked(frame()));
 }
 
 TEST_F(WindowTest, EmptyAndNegativeBoxesDrawNothing) {
@@ -270,6 +283,12 @@ TEST_F(WindowTest, PassRunsTrackersBeforePaintingAndAnimatesWithTheClock) {
     clock.advance(50);
     EXPECT_EQ(pixel(frame(), 40, 30), QColor(200, 200, 200));
     EXPECT_FALSE(clock.animations_running());
+
+    // An idle window asks for no frames.
+    adapter_->impl().frame();
+    const int settled = presented;
+    QTest::qWait(50);
+    EXPECT_EQ(presented, settled);
 }
 
 TEST_F(WindowTest, ColourSchemeFollowsItsSource) {
