@@ -8,8 +8,10 @@
 #include <QLibraryInfo>
 #include <QStringList>
 
+#if !defined(_WIN32)
 #include <dlfcn.h>
 #include <errno.h>
+#endif
 
 #include <cstdlib>
 #include <memory>
@@ -118,9 +120,14 @@ void load_font_configuration() {
 
 // QGuiApplication keeps references to argc and argv for its whole life. The
 // program's own name names the application (on the accessibility bus, too).
+// Without QT_QPA_PLATFORM, the platform that was probed is named on the
+// command line, so Qt cannot pick another one (a Wayland session's) that was
+// never checked and abort on it.
 int app_argc = 1;
 char app_name[] = "tk";
-char* app_argv[] = {app_name, nullptr};
+char platform_option[] = "-platform";
+std::string probed_platform;
+char* app_argv[] = {app_name, platform_option, nullptr, nullptr};
 
 char* program_name() {
 #if defined(__GLIBC__)
@@ -136,8 +143,14 @@ std::optional<PlatformError> ensure_backend() {
     if (QGuiApplication::instance())
         return std::nullopt;
     std::optional<XProbe> x;
-    if (auto error = probe(requested_platform(), x))
+    const QString platform = requested_platform();
+    if (auto error = probe(platform, x))
         return error;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        probed_platform = platform.toStdString();
+        app_argv[2] = probed_platform.data();
+        app_argc = 3;
+    }
     // Reading the font configuration takes about as long as connecting to the
     // display; both happen at once, and the first text finds it ready.
     std::thread font_configuration(load_font_configuration);
