@@ -39,9 +39,10 @@ bool write_all(int fd, std::string_view text) {
 int print_line(int fd, std::string line, int status) {
     line.push_back('\n');
     if (write_all(fd, line)) return status;
+    const int error = errno;
     const std::string diagnostic = std::string("dispersio: failed printing to ") +
                                    (fd == STDOUT_FILENO ? "stdout" : "stderr") + ": " +
-                                   dispersio::os_error_text(errno) + "\n";
+                                   dispersio::os_error_text(error) + "\n";
     write_all(STDERR_FILENO, diagnostic);
     return kPrintFailure;
 }
