@@ -39,11 +39,13 @@ struct Piece {
     }
     static std::size_t subtree_index(Record& r) { return static_cast<std::size_t>(r.row.get_untracked()); }
     static tk::LayoutInfo layout_info(Record& r, tk::Orientation orientation) {
-        const tk::LayoutInfo own = fixed_text_info(own_text_size(r.text, *r.globals), orientation);
-        if (orientation == tk::Orientation::Vertical) return own;
-        // Neither stretches nor shrinks: exactly as wide as its text.
+        if (orientation == tk::Orientation::Vertical) {
+            return fixed_text_info(own_text_size(r.text, *r.globals), orientation);
+        }
+        // Neither stretches nor shrinks: exactly as wide as its text, which
+        // its width already holds.
         const float width = r.text.width.get();
-        return {width, own.max_percent, width, own.min_percent, own.preferred, own.stretch};
+        return {width, 100.0f, width, 0.0f, width, 0.0f};
     }
     static tk::Rect item_geometry(Record& r, std::uint32_t index) {
         if (index != 0) return {};

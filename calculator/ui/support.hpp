@@ -23,13 +23,27 @@ inline constexpr tk::AnimationParams kAnimation200ms{0, 200, 1.0f, tk::Animation
 // Measures texts as the window draws them; creates the adapter if needed.
 tk::TextMeasurer& text_measurer(Globals& globals);
 
+// What a text's size depends on: its font, not its colour or alignment, so
+// that a highlight does not make the text be measured again.
+template <class TextItem>
+tk::TextStyle measuring_style(const TextItem& item) {
+    tk::TextStyle style;
+    style.font_size = item.font_size.get();
+    style.font_weight = item.font_weight.get();
+    if constexpr (requires { item.font_family; }) {
+        style.font_family = item.font_family.get();
+        style.italic = item.font_italic.get();
+        style.letter_spacing = item.letter_spacing.get();
+    }
+    return style;
+}
+
 // A one-line text's own size, rounded up to whole pixels, as the toolkit's
-// text layout info gives it. Reads the text's font properties, never its
-// width, so a text may bind its width to its own size.
+// text layout info gives it. Reads the text and its font, never its width, so
+// a text may bind its width to its own size.
 template <class TextItem>
 tk::Size own_text_size(const TextItem& item, Globals& globals) {
-    const tk::Size size =
-        text_measurer(globals).measure_text(item.text.get(), tk::text_style(item), std::nullopt);
+    const tk::Size size = text_measurer(globals).measure_text(item.text.get(), measuring_style(item), std::nullopt);
     return {std::ceil(size.width), std::ceil(size.height)};
 }
 

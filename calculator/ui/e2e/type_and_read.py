@@ -1,0 +1,30 @@
+"""Types "1+2" and Return into the calculator's window with X events, reads
+the result field over AT-SPI, then asks the window to close as a window
+manager would."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
+from desktop import descendants, find_window, focus, request_close, wait_for, x11_window_id, xdotool  # noqa: E402
+
+TITLE = "Orvel - calculator"
+
+
+def result_text(window):
+    inputs = [c for c in descendants(window) if c.getRoleName() in ("text", "entry")]
+    return inputs[0].queryText().getText(0, -1) if len(inputs) == 1 else None
+
+
+def main():
+    window = wait_for("the window on the accessibility bus", lambda: find_window(TITLE))
+    if result_text(window) != "":
+        sys.exit(f"the result field starts with {result_text(window)!r}")
+    window_id = x11_window_id(TITLE)
+    focus(window_id)
+    xdotool("key", "--window", str(window_id), "1", "plus", "2", "Return")
+    wait_for("the result 3", lambda: result_text(window) == "3")
+    print("typed 1+2 and Return, read 3; asking the window to close")
+    request_close(window_id)
+
+
+main()
