@@ -275,6 +275,11 @@ TEST(MainWindowScene, InputFieldScrollsWithinItsRangeAlsoWhenTheContentShrinks) 
     scene.window().set_scroll_offset(1000);
     scene.pass();
     EXPECT_EQ(view.viewport_x.get(), -extent);
+    // A wider view: the row's end stays at the view's right edge.
+    scene.resize(500, 600);
+    scene.pass();
+    EXPECT_EQ(view.viewport_x.get(), -scroll_extent(view));
+    EXPECT_LT(scroll_extent(view), extent);
     // Fewer pieces: the row comes back within its new range.
     scene.window().set_expression_pieces(digits(3));
     scene.pass();
