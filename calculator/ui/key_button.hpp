@@ -81,8 +81,9 @@ void init_key_button(KeyButton& key);
 // The content colour of the key's icon, label and key-bind text.
 tk::Color key_content_color(const KeyButton& key);
 
-// Three parts of a key hang under its rectangle after the touch area: these
-// answer what the owner's tree is asked about them.
-tk::Conditional* key_part_node(KeyButton& key, std::uint32_t part);  // 0 icon, 1 label, 2 key-bind
+// The dynamic node of one of the key's parts, in the order they hang under
+// its rectangle after the touch area: 0 icon, 1 label, 2 key-bind; nullptr
+// for any other number.
+tk::Conditional* key_part_node(KeyButton& key, std::uint32_t part);
 
 }  // namespace calc::ui

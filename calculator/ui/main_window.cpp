@@ -652,7 +652,8 @@ void main_window_init(MainWindowRecord& r) {
     r.slide_title.font_weight.set_constant();
     r.slide_title.horizontal_alignment.set_constant();
     r.slide_title.vertical_alignment.set_constant();
-    for (tk::Property<float>* constant : {&result.font_size, &result.height}) constant->set_constant();
+    result.font_size.set_constant();
+    result.height.set_constant();
     result.enabled.set_constant();
     result.font_family.set_constant();
     result.font_weight.set_constant();
