@@ -73,17 +73,21 @@ PortalColorSchemeSource::PortalColorSchemeSource() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    bus.connect(portal_service, portal_path, settings_interface, QStringLiteral("SettingChanged"), this,
-                SLOT(setting_changed(QString, QString, QDBusVariant)));
     QDBusMessage read = QDBusMessage::createMethodCall(portal_service, portal_path, settings_interface,
                                                        QStringLiteral("Read"));
     read << appearance << color_scheme_key;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
-        const QDBusMessage reply = call->reply();
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-            update(from_portal_value(reply.arguments().first()));
         call->deleteLater();
+        const QDBusMessage reply = call->reply();
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return;  // no portal: none reported
+        // Subscribed only now, from the event loop: made while the bus
+        // connection is still starting, the subscription can fail.
+        QDBusConnection::sessionBus().connect(portal_service, portal_path, settings_interface,
+                                              QStringLiteral("SettingChanged"), this,
+                                              SLOT(setting_changed(QString, QString, QDBusVariant)));
+        update(from_portal_value(reply.arguments().first()));
     });
 }
 

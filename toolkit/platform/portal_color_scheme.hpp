@@ -18,7 +18,8 @@ public:
     // The portal's value: 1 prefers dark, 2 prefers light, anything else none.
     static ColorScheme from_portal_value(const QVariant& value);
 
-private slots:
+public slots:
+    // Public: QtDBus delivers signals only to public slots.
     void setting_changed(const QString& name_space, const QString& key, const QDBusVariant& value);
 
 private:

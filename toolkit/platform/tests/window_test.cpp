@@ -83,7 +83,7 @@ TEST_F(WindowTest, ShowsAtThePreferredSizeWithTitleAndMinimum) {
     EXPECT_EQ(window().title(), QStringLiteral("tk demo"));
     // The window item follows the window's size.
     window().resize(300, 200);
-    QTRY_COMPARE(record_->window.width.get(), 300.0f);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return record_->window.width.get() == 300.0f; }));
     EXPECT_EQ(record_->window.height.get(), 200.0f);
     // A new minimum from the content applies at the next pass.
     record_->horizontal.min = 320;
