@@ -13,8 +13,6 @@
 namespace tk::platform {
 namespace {
 
-bool same(const ItemWeak& a, const ItemWeak& b) { return a.tree == b.tree && a.index == b.index; }
-
 QAccessible::Role qt_role(AccessibleRole role) {
     switch (role) {
         case AccessibleRole::Text:
@@ -187,7 +185,7 @@ const std::vector<ItemAccessible*>& WindowAccessible::children() const {
     std::vector<ItemAccessible*> next;
     for (const PlatformWindowAdapter::Impl::Located& located : impl_.accessible_items()) {
         auto existing = std::find_if(children_.begin(), children_.end(),
-                                     [&](ItemAccessible* c) { return c && same(c->item(), located.item); });
+                                     [&](ItemAccessible* c) { return c && same_item(c->item(), located.item); });
         if (existing != children_.end()) {
             next.push_back(*existing);
             *existing = nullptr;

@@ -29,6 +29,8 @@ class WindowAccessible;
 
 constexpr unsigned kind_bit(ItemKind kind) { return 1u << static_cast<unsigned>(kind); }
 
+inline bool same_item(const ItemWeak& a, const ItemWeak& b) { return a.tree == b.tree && a.index == b.index; }
+
 class PlatformWindowAdapter::Impl {
 public:
     explicit Impl(WindowOptions options);

@@ -29,8 +29,6 @@ bool finite_point(const Rect& r) { return std::isfinite(r.x) && std::isfinite(r.
 // Stops a visit; any value other than kVisitContinue does.
 constexpr VisitResult kVisitStop = 0;
 
-bool same(const ItemWeak& a, const ItemWeak& b) { return a.tree == b.tree && a.index == b.index; }
-
 template <class F>
 VisitResult visit(const ItemTreeRc& tree, std::int64_t index, TraversalOrder order, F f) {
     FnItemVisitor<F> visitor(std::move(f));
@@ -433,7 +431,7 @@ void PlatformWindowAdapter::Impl::set_cursor(MouseCursor cursor) {
 
 void PlatformWindowAdapter::Impl::deliver_hover(QPointF position) {
     const std::optional<Located> under = hit(position, kind_bit(ItemKind::TouchArea), true);
-    if (hover_ && (!under || !same(hover_->item, under->item))) {
+    if (hover_ && (!under || !same_item(hover_->item, under->item))) {
         if (const auto old = resolve(hover_->item))
             handle_pointer_event(*old->item.as<TouchArea>(), {PointerEventKind::Exit, 0, 0}, hover_->size);
     }
@@ -553,7 +551,7 @@ void PlatformWindowAdapter::Impl::wheel(QPointF position, float dx, float dy) {
 }
 
 void PlatformWindowAdapter::Impl::focus(const ItemWeak& item, ItemKind kind) {
-    if (focus_kind_ == ItemKind::TextInput && !same(focus_item_, item)) {
+    if (focus_kind_ == ItemKind::TextInput && !same_item(focus_item_, item)) {
         if (const auto old = resolve(focus_item_))
             old->item.as<TextInput>()->has_focus.set(false);
     }
