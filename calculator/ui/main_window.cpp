@@ -483,8 +483,15 @@ void init_layouts(MainWindowRecord& r) {
              [p] { return p->help_panel_height.get(); }, r.help_column_info_vertical, &r.help_column_info_horizontal);
     bind_box(p, {kX, 0, 5, A::SpaceBetween, header_cells}, r.header_layout, [p] { return p->header_row_width.get(); },
              r.header_info_horizontal, &r.header_info_vertical);
-    bind_box(p, {kX, 0, 0, A::Stretch, strip_cells}, r.strip_layout, [p] { return p->strip_width.get(); },
-             r.strip_info, nullptr);
+    // Slides 300 wide, one window width apart: the strip steps by the width.
+    const auto strip_spacing = [p] { return (tk::len(p->header_row_width.get()) - kSlideWidth).to_float(); };
+    r.strip_info.set_binding([p, strip_spacing] {
+        return tk::box_layout_info_along(strip_cells(*p, kX).cells, strip_spacing(), 0.0f, 0.0f, A::Stretch);
+    });
+    r.strip_layout.set_binding([p, strip_spacing] {
+        const BoxCells c = strip_cells(*p, kX);
+        return tk::solve_box_layout({p->strip_width.get(), strip_spacing(), 0.0f, 0.0f, A::Stretch, c.cells, {}});
+    });
     r.strip_width.set_binding([p] {
         const float preferred = p->strip_info.get().preferred;
         const float header = p->header_row_width.get();

@@ -141,6 +141,10 @@ TEST(MainWindowScene, HelpKeyOpensThePanelAndArrowsPageTheTitles) {
         EXPECT_EQ(scene.window().help_slide(), slide);
         EXPECT_EQ(scene.record().slide_title.text.get(), titles[slide]);
         EXPECT_TRUE(has_text(scene.accessible_texts(), "text", titles[slide]));
+        // The strip moves the current slide to the middle of the panel.
+        const tk::Rect shown = scene.rect_of(node::kFirstSlide + static_cast<std::uint32_t>(slide));
+        EXPECT_EQ(shown.x, (scene.record().window.width.get() - shown.width) / 2);
+        EXPECT_EQ(shown.width, 300.0f);
         // The left key is ordinary on the first slide, the right key on the last.
         const test::Frame frame = scene.frame();
         const tk::Rect left = scene.rect_of(node::kLeftKey);
