@@ -58,7 +58,11 @@ protected:
 
     TkWindow& window() { return adapter_->impl().window(); }
     QImage frame() { return adapter_->impl().render(); }
-    QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+    // The colour at a point in logical pixels, whatever the scale factor.
+    QColor pixel(const QImage& image, int x, int y) {
+        const qreal scale = image.devicePixelRatio();
+        return image.pixelColor(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    }
     // Whether the label (10, 60, 130 × 30) draws dark pixels at 20 px.
     bool label_inked(const QImage& image) {
         int dark = 0;
@@ -95,6 +99,9 @@ TEST_F(WindowTest, ShowsAtThePreferredSizeWithTitleAndMinimum) {
 
 TEST_F(WindowTest, PaintsItemsAtTheirPlacesAndOnlyInsideClips) {
     const QImage image = frame();
+    // Frames have the window's device pixels (the scale factor is 2 in the
+    // second run of these tests).
+    EXPECT_EQ(image.size(), window().size() * adapter_->scale_factor());
     EXPECT_EQ(pixel(image, 5, 5), kWhite);
     EXPECT_EQ(pixel(image, 40, 30), kRed);
     // The clipped rectangle reaches 20 px past its clip on every side but is
