@@ -7,6 +7,11 @@ calculator=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${2:-}" != "--inside" ]; then
+  # Without the desktop tools the run cannot happen; ctest reports a skip.
+  for tool in xvfb-run dbus-run-session dbus-send xdotool; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  done
+  /usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "skipped: python3-pyatspi is not installed"; exit 77; }
   runtime=$(mktemp -d)
   chmod 700 "$runtime"
   trap 'rm -rf "$runtime"' EXIT
