@@ -101,6 +101,8 @@ private:
     std::optional<Located> hit(QPointF position, unsigned kinds, bool enabled_only);
     void deliver_hover(QPointF position);
     void set_cursor(MouseCursor cursor);
+    // The byte offset in a text input's text nearest to a point in the input.
+    std::int32_t text_input_position(const TextInput& input, Size size, QPointF local);
 
     std::unique_ptr<TkWindow> window_;
     std::unique_ptr<QBackingStore> store_;

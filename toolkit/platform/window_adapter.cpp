@@ -450,6 +450,14 @@ void PlatformWindowAdapter::Impl::deliver_hover(QPointF position) {
     set_cursor(cursor);
 }
 
+std::int32_t PlatformWindowAdapter::Impl::text_input_position(const TextInput& input, Size size, QPointF local) {
+    const std::string text = input.text.get();
+    const LaidOutText laid_out = layout_text(text, font_spec(text_style(input), default_font_size()), std::nullopt);
+    const TextPlacement placement{QRectF(0, 0, size.width, size.height), input.horizontal_alignment.get(),
+                                  input.vertical_alignment.get()};
+    return static_cast<std::int32_t>(utf8_offset(laid_out.text, text_position_at(laid_out, placement, local)));
+}
+
 void PlatformWindowAdapter::Impl::pointer_moved(QPointF position) {
     if (!grab_) {
         deliver_hover(position);
@@ -465,12 +473,7 @@ void PlatformWindowAdapter::Impl::pointer_moved(QPointF position) {
         handle_pointer_event(*area, {PointerEventKind::Move, static_cast<float>(local.x()), static_cast<float>(local.y())},
                              grab_->size);
     } else if (TextInput* input = grabbed->item.as<TextInput>()) {
-        const std::string text = input->text.get();
-        const LaidOutText laid_out = layout_text(text, font_spec(text_style(*input), default_font_size()), std::nullopt);
-        const TextPlacement placement{QRectF(0, 0, grab_->size.width, grab_->size.height),
-                                      input->horizontal_alignment.get(), input->vertical_alignment.get()};
-        const std::size_t cursor = utf8_offset(laid_out.text, text_position_at(laid_out, placement, local));
-        set_selection(*input, input->anchor_position.get(), static_cast<std::int32_t>(cursor));
+        set_selection(*input, input->anchor_position.get(), text_input_position(*input, grab_->size, local));
     }
 }
 
@@ -495,11 +498,7 @@ void PlatformWindowAdapter::Impl::pointer_pressed(QPointF position) {
             grab_ = target;
     } else if (TextInput* input = resolved->item.as<TextInput>()) {
         focus(target->item, ItemKind::TextInput);
-        const std::string text = input->text.get();
-        const LaidOutText laid_out = layout_text(text, font_spec(text_style(*input), default_font_size()), std::nullopt);
-        const TextPlacement placement{QRectF(0, 0, target->size.width, target->size.height),
-                                      input->horizontal_alignment.get(), input->vertical_alignment.get()};
-        const auto at = static_cast<std::int32_t>(utf8_offset(laid_out.text, text_position_at(laid_out, placement, local)));
+        const std::int32_t at = text_input_position(*input, target->size, local);
         set_selection(*input, at, at);
         grab_ = target;
     } else if (resolved->item.as<FocusScope>()) {
