@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs a toolkit program in a desktop of its own and a reader beside it:
+#   run_in_desktop.sh PROGRAM READER.py [READER ARGUMENTS...]
+# The desktop is an X11 server (Xvfb, never resetting) with a private session
+# bus, on which the accessibility bus is started. The program gets
+# QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and finds the accessibility bus by itself
+# (it would not register if AT_SPI_BUS_ADDRESS were set); the reader, run with
+# /usr/bin/python3, gets AT_SPI_BUS_ADDRESS. Once the reader is done the
+# program must end by itself (the reader closes its window) with status 0.
+# XDG_RUNTIME_DIR is a new private folder unless the caller sets one; the
+# program's standard output goes to $TK_E2E_STDOUT when that is set.
+# Exit status: the reader's or the program's failure, 77 when a desktop tool
+# is missing (ctest's skip).
+set -euo pipefail
+program=$1
+reader=$2
+shift 2
+
+if [ -z "${TK_E2E_INSIDE:-}" ]; then
+  for tool in xvfb-run dbus-run-session dbus-send xdotool; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  done
+  /usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "skipped: python3-pyatspi is not installed"; exit 77; }
+  if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    chmod 700 "$XDG_RUNTIME_DIR"
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+    export XDG_RUNTIME_DIR
+  fi
+  unset AT_SPI_BUS_ADDRESS
+  TK_E2E_INSIDE=1 xvfb-run -a -s "-noreset" dbus-run-session -- "$(cd "$(dirname "$0")" && pwd)/$(basename "$0")" \
+    "$program" "$reader" "$@"
+  exit
+fi
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" > "${TK_E2E_STDOUT:-/dev/stdout}" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress)
+AT_SPI_BUS_ADDRESS=$(echo $address) timeout 60 /usr/bin/python3 "$reader" "$@"
+timeout 20 tail --pid="$pid" -f /dev/null || { echo "$program did not end after its window was closed" >&2; exit 1; }
+status=0
+wait "$pid" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "$program ended with status $status" >&2
+  exit 1
+fi
