@@ -297,6 +297,11 @@ void PlatformWindowAdapter::Impl::frame() {
         store_->beginPaint(area);
         {
             QPainter painter(store_->paintDevice());
+            // Every frame is drawn whole: what the last one left must not
+            // show through a window without a background.
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(area, Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
             paint(painter);
         }
         store_->endPaint();
