@@ -10,12 +10,12 @@ runs=${2:-20}
 
 if [ "${3:-}" = "--inside" ]; then
   mode=$4
+  [ "$mode" = offscreen ] && export QT_QPA_PLATFORM=offscreen
   for _ in $(seq "$runs"); do
-    if [ "$mode" = offscreen ]; then
-      QT_QPA_PLATFORM=offscreen "$demo" --first-frame "$(date +%s%N)"
-    else
-      "$demo" --first-frame "$(date +%s%N)"
-    fi
+    # The start as bash's clock has it (no process is started to read it),
+    # in nanoseconds; the program is started right after.
+    start=${EPOCHREALTIME/./}
+    "$demo" --first-frame "${start}000"
   done | sort -k2,2n | awk -v mode="$mode" '
     { ms[NR] = $2; if ($4 > rss) rss = $4 }
     END {
