@@ -72,6 +72,9 @@ public:
     // one of those shortcuts.
     void key_pressed(const std::string& text, bool copy, bool select_all);
 
+    // Brings the animation clock to now (when this window drives it).
+    void advance_clock();
+
     void closed();
     void resized();
     void exposed();

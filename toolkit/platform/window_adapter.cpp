@@ -223,6 +223,7 @@ PlatformWindowAdapter::Impl::Impl(WindowOptions options)
     // trackers run, and a frame is asked for if they changed something drawn.
     pass_hook_ = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                                   [this] {
+                                      advance_clock();
                                       process_pending_trackers();
                                       if (redraw_.is_dirty() || window_properties_.is_dirty())
                                           schedule_frame();
@@ -253,6 +254,11 @@ float PlatformWindowAdapter::Impl::scale_factor() const {
 void PlatformWindowAdapter::Impl::set_component(const ItemTreeRc& root) {
     root_ = root.downgrade();
     resized();
+}
+
+void PlatformWindowAdapter::Impl::advance_clock() {
+    if (options_.drive_clock)
+        AnimationClock::current().set_time(static_cast<std::uint64_t>(clock_.elapsed()));
 }
 
 void PlatformWindowAdapter::Impl::schedule_frame() {
@@ -286,8 +292,7 @@ void PlatformWindowAdapter::Impl::update_window_properties() {
 void PlatformWindowAdapter::Impl::frame() {
     frame_requested_ = false;
     process_pending_trackers();
-    if (options_.drive_clock)
-        AnimationClock::current().set_time(static_cast<std::uint64_t>(clock_.elapsed()));
+    advance_clock();
     update_window_properties();
     if (window_->isExposed() && (redraw_.is_dirty() || repaint_all_)) {
         repaint_all_ = false;
@@ -674,6 +679,9 @@ void PlatformWindowAdapter::Impl::closed() {
 // The window's events
 
 bool TkWindow::event(QEvent* event) {
+    // An animation that input starts starts at the time of that input, not
+    // at the time of the last frame.
+    impl_.advance_clock();
     switch (event->type()) {
         case QEvent::UpdateRequest:
             impl_.frame();

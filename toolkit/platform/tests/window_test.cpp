@@ -39,7 +39,7 @@ protected:
             auto source = std::make_unique<FixedColorSchemeSource>(ColorScheme::Light);
             scheme_ = source.get();
             options.color_scheme = std::move(source);
-            options.drive_clock = false;
+            options.drive_clock = drive_clock_;
             return PlatformWindowAdapter::create(std::move(options));
         });
         record_ = record_of<Scene>(tree_.borrow());
@@ -72,6 +72,7 @@ protected:
         return dark > 20;
     }
 
+    bool drive_clock_ = false;
     ItemTreeRc tree_;
     demo::SceneRecord* record_ = nullptr;
     PlatformWindowAdapter* adapter_ = nullptr;
@@ -296,6 +297,32 @@ TEST_F(WindowTest, PassRunsTrackersBeforePaintingAndAnimatesWithTheClock) {
     const int settled = presented;
     QTest::qWait(50);
     EXPECT_EQ(presented, settled);
+}
+
+// The event loop drives the clock here, as in a running program.
+class DrivenClockWindowTest : public WindowTest {
+protected:
+    DrivenClockWindowTest() { drive_clock_ = true; }
+};
+
+TEST_F(DrivenClockWindowTest, AnimationStartedByInputAfterIdleTimeRunsItsFullLength) {
+    Property<Color> target{Color::from_rgb(0, 0, 0)};
+    record_->button.background.set_binding(std::make_unique<AnimatedBinding<Color>>(
+        [&] { return target.get(); }, AnimationParams{0, 400, 1.0f, AnimationDirection::Normal},
+        AnimationClock::current()));
+    record_->button_area.clicked.set_handler([&] {
+        target.set(Color::from_rgb(200, 200, 200));
+        record_->button.background.get();  // the animation starts here
+    });
+    adapter_->impl().frame();
+    // No frames while idle, so the clock was last set long before the click.
+    QTest::qWait(500);
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, QPoint(40, 30));
+    adapter_->impl().frame();
+    EXPECT_NE(pixel(frame(), 40, 30), QColor(200, 200, 200));
+    EXPECT_TRUE(AnimationClock::current().animations_running());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !AnimationClock::current().animations_running(); }));
+    EXPECT_EQ(pixel(frame(), 40, 30), QColor(200, 200, 200));
 }
 
 TEST_F(WindowTest, ColourSchemeFollowsItsSource) {
