@@ -23,16 +23,16 @@ class QPainter;
 
 namespace tk::platform {
 
-struct FontSpec {
+struct ResolvedFont {
     std::string family;  // empty: the platform's default
     float size = 0.0f;   // logical pixels
     int weight = kRegularWeight;
     bool italic = false;
     float letter_spacing = 0.0f;
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    friend bool operator==(const ResolvedFont&, const ResolvedFont&) = default;
 };
 
-FontSpec font_spec(const TextStyle& style, float default_size);
+ResolvedFont resolve_font(const TextStyle& style, float default_size);
 
 struct LaidOutText {
     QString text;
@@ -43,7 +43,7 @@ struct LaidOutText {
     float height = 0.0f;  // all lines, logical pixels
 };
 
-LaidOutText layout_text(std::string_view utf8, const FontSpec& font, std::optional<float> wrap_width);
+LaidOutText layout_text(std::string_view utf8, const ResolvedFont& font, std::optional<float> wrap_width);
 
 // Where the block of lines and each line go inside a box.
 struct TextPlacement {

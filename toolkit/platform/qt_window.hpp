@@ -142,7 +142,7 @@ private:
     // ... and per text item: its lines.
     struct CachedText {
         std::string text;
-        FontSpec spec;
+        ResolvedFont font;
         std::optional<float> wrap;
         LaidOutText laid_out;
     };

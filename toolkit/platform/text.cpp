@@ -11,12 +11,12 @@
 namespace tk::platform {
 namespace {
 
-QFont base_font(const FontSpec& spec) {
+QFont base_font(const ResolvedFont& request) {
     QFont font;
-    if (!spec.family.empty())
-        font.setFamilies({QString::fromStdString(spec.family)});
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 1, 1000)));
-    font.setItalic(spec.italic);
+    if (!request.family.empty())
+        font.setFamilies({QString::fromStdString(request.family)});
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(request.weight, 1, 1000)));
+    font.setItalic(request.italic);
     // Unhinted outlines keep the font's own advances, so a measurement is the
     // same on every screen and in off-screen rendering.
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -24,13 +24,13 @@ QFont base_font(const FontSpec& spec) {
 }
 
 // Font units per em of the font that the request resolves to.
-int units_per_em(const FontSpec& spec) {
+int units_per_em(const ResolvedFont& request) {
     using Key = std::tuple<std::string, int, bool>;
     thread_local std::map<Key, int> cache;
-    const Key key{spec.family, spec.weight, spec.italic};
+    const Key key{request.family, request.weight, request.italic};
     auto found = cache.find(key);
     if (found == cache.end()) {
-        QFont font = base_font(spec);
+        QFont font = base_font(request);
         font.setPixelSize(100);
         const int units = static_cast<int>(QRawFont::fromFont(font).unitsPerEm());
         found = cache.emplace(key, units > 0 ? units : 1000).first;
@@ -64,25 +64,25 @@ double block_top(const LaidOutText& text, const TextPlacement& placement) {
 
 }  // namespace
 
-FontSpec font_spec(const TextStyle& style, float default_size) {
-    FontSpec spec;
-    spec.family = style.font_family;
-    spec.size = style.font_size > 0.0f ? style.font_size : default_size;
-    spec.weight = style.font_weight > 0 ? style.font_weight : kRegularWeight;
-    spec.italic = style.italic;
-    spec.letter_spacing = style.letter_spacing;
-    return spec;
+ResolvedFont resolve_font(const TextStyle& style, float default_size) {
+    ResolvedFont request;
+    request.family = style.font_family;
+    request.size = style.font_size > 0.0f ? style.font_size : default_size;
+    request.weight = style.font_weight > 0 ? style.font_weight : kRegularWeight;
+    request.italic = style.italic;
+    request.letter_spacing = style.letter_spacing;
+    return request;
 }
 
-LaidOutText layout_text(std::string_view utf8, const FontSpec& spec, std::optional<float> wrap_width) {
+LaidOutText layout_text(std::string_view utf8, const ResolvedFont& request, std::optional<float> wrap_width) {
     LaidOutText result;
     result.text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    const int reference = units_per_em(spec);
-    result.scale = spec.size > 0.0f ? static_cast<double>(spec.size) / reference : 0.0;
-    QFont font = base_font(spec);
+    const int reference = units_per_em(request);
+    result.scale = request.size > 0.0f ? static_cast<double>(request.size) / reference : 0.0;
+    QFont font = base_font(request);
     font.setPixelSize(reference);
-    if (spec.letter_spacing != 0.0f && result.scale > 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, spec.letter_spacing / result.scale);
+    if (request.letter_spacing != 0.0f && result.scale > 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, request.letter_spacing / result.scale);
 
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(wrap_width ? QTextOption::WordWrap : QTextOption::NoWrap);
@@ -203,7 +203,7 @@ std::size_t utf8_offset(const QString& text, qsizetype position) {
 Size PlatformTextMeasurer::measure_text(std::string_view text, const TextStyle& style,
                                         std::optional<float> wrap_width) {
     const float default_size = default_font_size_ ? default_font_size_() : 0.0f;
-    const LaidOutText laid_out = layout_text(text, font_spec(style, default_size), wrap_width);
+    const LaidOutText laid_out = layout_text(text, resolve_font(style, default_size), wrap_width);
     return {laid_out.width, laid_out.height};
 }
 

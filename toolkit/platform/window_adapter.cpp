@@ -143,11 +143,11 @@ public:
                    const std::optional<TextSelection>& selection) override {
         const std::optional<float> wrap =
             style.wrap == TextWrap::WordWrap ? std::optional<float>(box.width) : std::nullopt;
-        const FontSpec spec = font_spec(style, default_font_size_);
+        const ResolvedFont resolved = resolve_font(style, default_font_size_);
         // Lines are laid out again only when the text, font or width changed.
         auto& cached = impl_.text_cache_[current_item];
-        if (!cached || cached->text != text || cached->spec != spec || cached->wrap != wrap)
-            cached = PlatformWindowAdapter::Impl::CachedText{std::string(text), spec, wrap, layout_text(text, spec, wrap)};
+        if (!cached || cached->text != text || cached->font != resolved || cached->wrap != wrap)
+            cached = PlatformWindowAdapter::Impl::CachedText{std::string(text), resolved, wrap, layout_text(text, resolved, wrap)};
         std::optional<SelectionColors> colors;
         if (selection)
             colors = SelectionColors{utf16_position(text, selection->start), utf16_position(text, selection->end),
@@ -462,7 +462,7 @@ void PlatformWindowAdapter::Impl::deliver_hover(QPointF position) {
 
 std::int32_t PlatformWindowAdapter::Impl::text_input_position(const TextInput& input, Size size, QPointF local) {
     const std::string text = input.text.get();
-    const LaidOutText laid_out = layout_text(text, font_spec(text_style(input), default_font_size()), std::nullopt);
+    const LaidOutText laid_out = layout_text(text, resolve_font(text_style(input), default_font_size()), std::nullopt);
     const TextPlacement placement{QRectF(0, 0, size.width, size.height), input.horizontal_alignment.get(),
                                   input.vertical_alignment.get()};
     return static_cast<std::int32_t>(utf8_offset(laid_out.text, text_position_at(laid_out, placement, local)));
