@@ -38,14 +38,35 @@ LayoutInfo measured(float min, float preferred) {
     return info;
 }
 
-LayoutInfo text_layout_info(std::string_view text, const TextStyle& style, float width,
-                            Orientation orientation, TextMeasurer& measurer) {
+// What a text's size depends on: its font and its wrapping, never its colour
+// or alignment, so that a binding measuring a text is not evaluated again
+// when the text is only recoloured.
+template <class T>
+TextStyle measuring_style(const T& text) {
+    TextStyle style;
+    style.font_size = text.font_size.get();
+    style.font_weight = text.font_weight.get();
+    if constexpr (requires { text.font_family; }) style.font_family = text.font_family.get();
+    if constexpr (requires { text.font_italic; }) {
+        style.italic = text.font_italic.get();
+        style.letter_spacing = text.letter_spacing.get();
+        style.wrap = text.wrap.get();
+    }
+    return style;
+}
+
+// The width is read only to wrap at it, so a text that does not wrap may
+// bind its width to its own size.
+template <class T>
+LayoutInfo text_layout_info(const T& item, Orientation orientation, TextMeasurer& measurer) {
+    const std::string text = item.text.get();
+    const TextStyle style = measuring_style(item);
     const bool wraps = style.wrap != TextWrap::NoWrap;
     if (orientation == Orientation::Horizontal) {
         const float one_line = std::ceil(measurer.measure_text(text, style, std::nullopt).width);
         return measured(wraps ? 0.0f : one_line, one_line);
     }
-    const std::optional<float> wrap_width = wraps ? std::optional<float>(width) : std::nullopt;
+    const std::optional<float> wrap_width = wraps ? std::optional<float>(item.width.get()) : std::nullopt;
     const float height = std::ceil(measurer.measure_text(text, style, wrap_width).height);
     return measured(height, height);
 }
@@ -163,19 +184,13 @@ DrawChildren draw_item(ItemRef item, const Rect& box, ItemRenderer& renderer) {
 
 LayoutInfo item_layout_info(ItemRef item, Orientation orientation, TextMeasurer& measurer) {
     switch (item.kind) {
-        case ItemKind::SimpleText: {
-            const auto& t = *item.as<SimpleText>();
-            return text_layout_info(t.text.get(), text_style(t), t.width.get(), orientation, measurer);
-        }
+        case ItemKind::SimpleText:
+            return text_layout_info(*item.as<SimpleText>(), orientation, measurer);
         case ItemKind::Text:
-        case ItemKind::StyledText: {
-            const FullTextProperties& t = full_text(item);
-            return text_layout_info(t.text.get(), text_style(t), t.width.get(), orientation, measurer);
-        }
-        case ItemKind::TextInput: {
-            const auto& t = *item.as<TextInput>();
-            return text_layout_info(t.text.get(), text_style(t), t.width.get(), orientation, measurer);
-        }
+        case ItemKind::StyledText:
+            return text_layout_info(full_text(item), orientation, measurer);
+        case ItemKind::TextInput:
+            return text_layout_info(*item.as<TextInput>(), orientation, measurer);
         case ItemKind::Image:
             return image_layout_info(*item.as<ImageItem>(), orientation);
         default:
@@ -217,9 +232,7 @@ InputResult handle_pointer_event(TouchArea& area, const PointerEvent& event, Siz
 }
 
 bool handle_wheel(TouchArea& area, float dx, float dy) {
-    if (!area.enabled.get() || !area.scroll_event.has_handler()) return false;
-    area.scroll_event.call(dx, dy);
-    return true;
+    return area.enabled.get() && area.scroll_event.call(dx, dy);
 }
 
 bool handle_key_press(FocusScope& scope, const std::string& text) {

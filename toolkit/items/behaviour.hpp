@@ -40,6 +40,11 @@ TextStyle text_style(const TextInput& input);
 // no horizontal minimum, and is measured wrapped at its width vertically);
 // images: their natural width, and vertically their width scaled by the
 // natural aspect; every other item the type default.
+// A text's answer reads only what its size depends on: the text, its font
+// (family, size, weight, italic, letter spacing), its wrapping, and its
+// width only when it wraps and only vertically. A text that does not wrap
+// can therefore bind its own width and height to this answer, and a binding
+// that asks is not evaluated again when the text changes colour.
 LayoutInfo item_layout_info(ItemRef item, Orientation orientation, TextMeasurer& measurer);
 
 // --- Pointer ---------------------------------------------------------------
@@ -66,7 +71,8 @@ bool contains(Size size, float x, float y);
 // disabled touch area takes nothing and shows neither hover nor press.
 InputResult handle_pointer_event(TouchArea& area, const PointerEvent& event, Size size);
 
-// The wheel goes to `scroll_event`; taken when a handler is installed.
+// The wheel goes to `scroll_event`; taken when an enabled area's handler
+// takes it.
 bool handle_wheel(TouchArea& area, float dx, float dy);
 
 // --- Keys ------------------------------------------------------------------

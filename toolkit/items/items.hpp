@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "toolkit/core/callback.hpp"
 #include "toolkit/core/color.hpp"
@@ -61,6 +62,22 @@ struct Clip {
     Property<bool> clip{true};
 };
 
+// The wheel's deltas in logical pixels (dx, dy). The handler answers whether
+// it took the event; one it leaves is offered to the touch areas below, then
+// to the platform. A handler that answers nothing takes every event.
+class ScrollEvent : public CallbackWithResult<bool, float, float> {
+public:
+    using CallbackWithResult::set_handler;
+    template <class F>
+        requires std::is_void_v<std::invoke_result_t<F&, float, float>>
+    void set_handler(F handler) {
+        CallbackWithResult::set_handler([handler = std::move(handler)](float dx, float dy) mutable {
+            handler(dx, dy);
+            return true;
+        });
+    }
+};
+
 struct TouchArea {
     static constexpr ItemKind kind = ItemKind::TouchArea;
     Property<bool> enabled{true};
@@ -68,8 +85,7 @@ struct TouchArea {
     Property<bool> has_hover;
     Property<MouseCursor> mouse_cursor;
     Callback<> clicked;
-    // Wheel deltas in logical pixels (dx, dy).
-    Callback<float, float> scroll_event;
+    ScrollEvent scroll_event;
 };
 
 // A plain text: no font family, wrapping or elision of its own.

@@ -67,7 +67,8 @@ public:
     void pointer_pressed(QPointF position);
     void pointer_released(QPointF position);
     void pointer_left();
-    void wheel(QPointF position, float dx, float dy);
+    // Whether a touch area took the wheel event.
+    bool wheel(QPointF position, float dx, float dy);
     // A key press as text; `copy` and `select_all` tell whether the press is
     // one of those shortcuts.
     void key_pressed(const std::string& text, bool copy, bool select_all);

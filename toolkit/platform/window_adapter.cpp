@@ -2,6 +2,7 @@
 
 #include "toolkit/core/animation.hpp"
 #include "toolkit/core/change_tracker.hpp"
+#include "toolkit/core/fatal.hpp"
 #include "toolkit/platform/qt_image.hpp"
 #include "toolkit/platform/qt_text.hpp"
 
@@ -546,17 +547,17 @@ void PlatformWindowAdapter::Impl::pointer_left() {
     set_cursor(MouseCursor::Default);
 }
 
-void PlatformWindowAdapter::Impl::wheel(QPointF position, float dx, float dy) {
+bool PlatformWindowAdapter::Impl::wheel(QPointF position, float dx, float dy) {
     // Offered to the touch areas under the pointer, topmost first, until one
     // takes it.
-    if (const ItemTreeRc tree = root_.upgrade()) {
-        walk_items(
-            tree, TraversalOrder::BackToFront, [&](const WalkedItem& w) { return enter_unless_clipped_out(w, position); },
-            [&](const WalkedItem& w) {
-                TouchArea* area = w.item.as<TouchArea>();
-                return area && w.contains(position) && handle_wheel(*area, dx, dy);
-            });
-    }
+    const ItemTreeRc tree = root_.upgrade();
+    return tree && walk_items(
+                       tree, TraversalOrder::BackToFront,
+                       [&](const WalkedItem& w) { return enter_unless_clipped_out(w, position); },
+                       [&](const WalkedItem& w) {
+                           TouchArea* area = w.item.as<TouchArea>();
+                           return area && w.contains(position) && handle_wheel(*area, dx, dy);
+                       });
 }
 
 void PlatformWindowAdapter::Impl::focus(const ItemWeak& item, ItemKind kind) {
@@ -727,7 +728,8 @@ void TkWindow::wheelEvent(QWheelEvent* event) {
     QPointF delta = event->pixelDelta();
     if (delta.isNull())
         delta = QPointF(event->angleDelta()) / 3.0;
-    impl_.wheel(event->position(), static_cast<float>(delta.x()), static_cast<float>(delta.y()));
+    // One that no touch area takes goes back to the platform.
+    event->setAccepted(impl_.wheel(event->position(), static_cast<float>(delta.x()), static_cast<float>(delta.y())));
 }
 
 // ---------------------------------------------------------------------------
@@ -772,7 +774,10 @@ void PlatformWindowAdapter::set_focus_item(const ItemTreeRc& tree, std::uint32_t
 }
 
 PlatformWindowAdapter& platform_adapter(WindowAdapter& adapter) {
-    return static_cast<PlatformWindowAdapter&>(adapter);
+    auto* platform = dynamic_cast<PlatformWindowAdapter*>(&adapter);
+    if (!platform)
+        fatal("the window's adapter is not a platform window");
+    return *platform;
 }
 
 }  // namespace tk::platform

@@ -45,8 +45,7 @@ public:
     // Runs the event loop until the window is closed.
     std::optional<PlatformError> run_event_loop();
 
-    // The reported colour scheme; a binding that reads it follows its changes.
-    ColorScheme color_scheme() const;
+    ColorScheme color_scheme() const override;
     // Device pixels per logical pixel.
     float scale_factor() const;
 
@@ -54,9 +53,8 @@ public:
     // family name. The data is copied.
     std::optional<PlatformError> register_font_from_memory(std::span<const std::byte> data);
 
-    // Measures texts as this window draws them (font size 0 is the window
-    // item's default font size).
-    TextMeasurer& text_measurer();
+    // Font size 0 measures at the window item's default font size.
+    TextMeasurer& text_measurer() override;
 
     // Gives the keyboard focus to an item: a focus scope or a text input.
     void set_focus_item(const ItemTreeRc& tree, std::uint32_t index);
@@ -69,8 +67,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The platform adapter behind a window's adapter (every adapter of this
-// toolkit is one).
+// The platform adapter behind a window's adapter, for what only the platform
+// window does (showing, running, focus, fonts). Ends the program when the
+// adapter is of another kind (a test's, say).
 PlatformWindowAdapter& platform_adapter(WindowAdapter& adapter);
 
 }  // namespace tk::platform

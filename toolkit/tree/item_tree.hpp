@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/core/color.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/item_ref.hpp"
 #include "toolkit/layout/layout_info.hpp"
@@ -110,6 +111,7 @@ struct ItemTreeVTable;
 class ItemTreeRc;
 class ItemTreeWeak;
 class WindowAdapter;
+class TextMeasurer;
 
 // What every operation receives first: the table and the instance's record.
 struct ItemTreeRef {
@@ -345,6 +347,12 @@ public:
     // A tree is being destroyed (no strong handle is left): free what the
     // renderer keeps for its items and forget it.
     virtual void unregister_item_tree(ItemTreeRef tree, std::span<const ItemArrayEntry> items) = 0;
+    // Measures texts as this window draws them, for the trees' layout
+    // questions (item_layout_info).
+    virtual TextMeasurer& text_measurer() = 0;
+    // The colour scheme the platform reports for this window; a binding that
+    // reads it follows its changes.
+    virtual ColorScheme color_scheme() const = 0;
 };
 
 // The one adapter cell of a window, shared by all its item trees. Filled at

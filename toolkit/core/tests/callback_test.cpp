@@ -33,6 +33,22 @@ TEST(Callback, InvokingFromInsideItsOwnHandlerDoesNothing) {
     EXPECT_EQ(seen, (std::vector<int>{1, 10}));
 }
 
+TEST(CallbackWithResult, AnswersWithTheHandlersResultAndWithTheEmptyValueWithoutOne) {
+    tk::CallbackWithResult<int, int> callback;
+    EXPECT_EQ(callback.call(3), 0) << "an empty slot answers the empty value";
+    // A negative argument asks the callback again from inside its handler,
+    // where the slot is empty.
+    callback.set_handler([&](int n) { return n >= 0 ? n * 10 : 1 + callback.call(-n); });
+    const struct {
+        int argument;
+        int answer;
+    } cases[] = {{3, 30}, {0, 0}, {-4, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(callback.call(c.argument), c.answer) << c.argument;
+    }
+    EXPECT_TRUE(callback.has_handler()) << "the handler goes back into its slot";
+}
+
 TEST(Callback, ReplacingAHandlerReleasesThePreviousOne) {
     tk::Callback<> callback;
     auto token = std::make_shared<int>(0);

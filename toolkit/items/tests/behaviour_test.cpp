@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/items/behaviour.hpp"
@@ -146,13 +148,21 @@ TEST(ItemDrawing, TextInputShowsItsOrderedSelection) {
 class FakeMeasurer final : public TextMeasurer {
 public:
     std::vector<std::optional<float>> wrap_widths;
-    Size measure_text(std::string_view text, const TextStyle&, std::optional<float> wrap) override {
+    TextStyle last_style;
+    Size measure_text(std::string_view text, const TextStyle& style, std::optional<float> wrap) override {
         wrap_widths.push_back(wrap);
+        last_style = style;
         const float width = 7.2f * static_cast<float>(text.size());
         const float lines = wrap ? std::ceil(width / *wrap) : 1.0f;
         return {wrap ? std::min(width, *wrap) : width, 13.1f * lines};
     }
 };
+
+void set_text(Text& text, const char* content, float width, TextWrap wrap) {
+    text.text.set(content);
+    text.width.set(width);
+    text.wrap.set(wrap);
+}
 
 TEST(ItemLayoutInfo, TextsReportTheirMeasuredSizeRoundedUp) {
     struct Case {
@@ -170,9 +180,7 @@ TEST(ItemLayoutInfo, TextsReportTheirMeasuredSizeRoundedUp) {
     };
     for (const Case& c : cases) {
         Text text;
-        text.text.set("0123456789");
-        text.width.set(25);
-        text.wrap.set(c.wrap);
+        set_text(text, "0123456789", 25, c.wrap);
         FakeMeasurer measurer;
         const LayoutInfo info = item_layout_info({ItemKind::Text, &text}, c.orientation, measurer);
         EXPECT_EQ(info.min, c.min);
@@ -181,6 +189,101 @@ TEST(ItemLayoutInfo, TextsReportTheirMeasuredSizeRoundedUp) {
         EXPECT_EQ(info.max_percent, 100.0f);
         EXPECT_EQ(info.stretch, 0.0f);
         EXPECT_EQ(measurer.wrap_widths, std::vector<std::optional<float>>{c.wrap_width});
+    }
+}
+
+TEST(ItemLayoutInfo, TextThatDoesNotWrapCanTakeItsOwnSizeAsItsSize) {
+    // "abc": 21.6 x 13.1, rounded up.
+    FakeMeasurer measurer;
+    const auto own_size = [&measurer](auto& text, ItemKind kind) {
+        const ItemRef ref{kind, &text};
+        text.text.set("abc");
+        text.width.set_binding([&measurer, ref] {
+            return item_layout_info(ref, Orientation::Horizontal, measurer).preferred;
+        });
+        text.height.set_binding([&measurer, ref] {
+            return item_layout_info(ref, Orientation::Vertical, measurer).preferred;
+        });
+        return Size{text.width.get(), text.height.get()};
+    };
+    SimpleText simple;
+    Text text;
+    StyledText styled;
+    TextInput input;
+    EXPECT_EQ(own_size(simple, ItemKind::SimpleText), (Size{22, 14}));
+    EXPECT_EQ(own_size(text, ItemKind::Text), (Size{22, 14}));
+    EXPECT_EQ(own_size(styled, ItemKind::StyledText), (Size{22, 14}));
+    EXPECT_EQ(own_size(input, ItemKind::TextInput), (Size{22, 14}));
+}
+
+TEST(ItemLayoutInfo, TextIsMeasuredWithItsFontAndWrapping) {
+    Text text;
+    text.text.set("x");
+    text.font_family.set("Space Mono");
+    text.font_size.set(20);
+    text.font_weight.set(700);
+    text.font_italic.set(true);
+    text.letter_spacing.set(1.5f);
+    text.wrap.set(TextWrap::WordWrap);
+    text.width.set(100);
+    FakeMeasurer measurer;
+    item_layout_info({ItemKind::Text, &text}, Orientation::Vertical, measurer);
+    const TextStyle& style = measurer.last_style;
+    EXPECT_EQ(style.font_family, "Space Mono");
+    EXPECT_EQ(style.font_size, 20.0f);
+    EXPECT_EQ(style.font_weight, 700);
+    EXPECT_TRUE(style.italic);
+    EXPECT_EQ(style.letter_spacing, 1.5f);
+    EXPECT_EQ(style.wrap, TextWrap::WordWrap);
+
+    TextInput input;
+    input.font_family.set("Space Mono");
+    input.font_size.set(40);
+    item_layout_info({ItemKind::TextInput, &input}, Orientation::Horizontal, measurer);
+    EXPECT_EQ(measurer.last_style.font_family, "Space Mono");
+    EXPECT_EQ(measurer.last_style.font_size, 40.0f);
+}
+
+TEST(ItemLayoutInfo, TextIsMeasuredAgainOnlyWhenItsSizeCanChange) {
+    struct Case {
+        const char* change;
+        TextWrap wrap;
+        std::function<void(Text&)> apply;
+        bool measured_again;
+    };
+    const Case cases[] = {
+        {"colour", TextWrap::NoWrap, [](Text& t) { t.color.set(Color{1, 2, 3, 255}); }, false},
+        {"horizontal alignment", TextWrap::NoWrap,
+         [](Text& t) { t.horizontal_alignment.set(TextHorizontalAlignment::Right); }, false},
+        {"vertical alignment", TextWrap::NoWrap,
+         [](Text& t) { t.vertical_alignment.set(TextVerticalAlignment::Center); }, false},
+        {"height", TextWrap::NoWrap, [](Text& t) { t.height.set(99); }, false},
+        {"width of a text that does not wrap", TextWrap::NoWrap, [](Text& t) { t.width.set(99); }, false},
+        {"width of a wrapping text", TextWrap::WordWrap, [](Text& t) { t.width.set(99); }, true},
+        {"text", TextWrap::NoWrap, [](Text& t) { t.text.set("abcd"); }, true},
+        {"font family", TextWrap::NoWrap, [](Text& t) { t.font_family.set("Space Mono"); }, true},
+        {"font size", TextWrap::NoWrap, [](Text& t) { t.font_size.set(30); }, true},
+        {"font weight", TextWrap::NoWrap, [](Text& t) { t.font_weight.set(700); }, true},
+        {"italic", TextWrap::NoWrap, [](Text& t) { t.font_italic.set(true); }, true},
+        {"letter spacing", TextWrap::NoWrap, [](Text& t) { t.letter_spacing.set(2); }, true},
+        {"wrap", TextWrap::NoWrap, [](Text& t) { t.wrap.set(TextWrap::WordWrap); }, true},
+    };
+    for (const Case& c : cases) {
+        Text text;
+        set_text(text, "abc", 20, c.wrap);
+        FakeMeasurer measurer;
+        int evaluations = 0;
+        Property<float> size;
+        size.set_binding([&] {
+            ++evaluations;
+            const ItemRef ref{ItemKind::Text, &text};
+            return item_layout_info(ref, Orientation::Horizontal, measurer).preferred +
+                   item_layout_info(ref, Orientation::Vertical, measurer).preferred;
+        });
+        size.get();
+        c.apply(text);
+        size.get();
+        EXPECT_EQ(evaluations, c.measured_again ? 2 : 1) << c.change;
     }
 }
 
@@ -259,6 +362,47 @@ TEST(TouchAreaInput, DisabledAreaTakesNothing) {
     EXPECT_FALSE(area.pressed.get());
     EXPECT_FALSE(handle_wheel(area, 0, -30));
     EXPECT_EQ(clicks, 0);
+}
+
+TEST(TouchAreaInput, WheelIsTakenOnlyWhenAnEnabledAreasHandlerTakesIt) {
+    enum class Handler { None, Takes, Declines, AnswersNothing };
+    struct Case {
+        bool enabled;
+        Handler handler;
+        bool taken;
+        int calls;
+    };
+    const Case cases[] = {
+        {true, Handler::None, false, 0},
+        {true, Handler::Takes, true, 1},
+        {true, Handler::Declines, false, 1},
+        {true, Handler::AnswersNothing, true, 1},
+        {false, Handler::Takes, false, 0},
+    };
+    for (const Case& c : cases) {
+        TouchArea area;
+        area.enabled.set(c.enabled);
+        std::vector<std::pair<float, float>> deltas;
+        switch (c.handler) {
+            case Handler::None:
+                break;
+            case Handler::Takes:
+            case Handler::Declines:
+                area.scroll_event.set_handler([&deltas, takes = c.handler == Handler::Takes](float dx, float dy) {
+                    deltas.emplace_back(dx, dy);
+                    return takes;
+                });
+                break;
+            case Handler::AnswersNothing:
+                area.scroll_event.set_handler([&deltas](float dx, float dy) { deltas.emplace_back(dx, dy); });
+                break;
+        }
+        EXPECT_EQ(handle_wheel(area, 2, -30), c.taken) << static_cast<int>(c.handler) << " " << c.enabled;
+        EXPECT_EQ(deltas.size(), static_cast<std::size_t>(c.calls));
+        if (!deltas.empty()) {
+            EXPECT_EQ(deltas.front(), (std::pair<float, float>{2, -30}));
+        }
+    }
 }
 
 TEST(KeyInput, FocusScopePassesTheTextAndAcceptsOnlyWithAHandler) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/items/items.hpp"
+#include "toolkit/items/renderer.hpp"
 #include "toolkit/tree/dynamic_nodes.hpp"
 #include "toolkit/tree/item_tree_family.hpp"
 #include "toolkit/tree/parent_link.hpp"
@@ -20,9 +21,16 @@ public:
     explicit FakeAdapter(std::shared_ptr<Log> log) : log_(std::move(log)) {}
     void register_item_tree(const ItemTreeRc& tree, std::span<const ItemArrayEntry> items) override;
     void unregister_item_tree(ItemTreeRef tree, std::span<const ItemArrayEntry> items) override;
+    // These trees ask no layout or colour questions.
+    TextMeasurer& text_measurer() override { return measurer_; }
+    ColorScheme color_scheme() const override { return ColorScheme::Unknown; }
 
 private:
+    struct NoMeasurer final : TextMeasurer {
+        Size measure_text(std::string_view, const TextStyle&, std::optional<float>) override { return {}; }
+    };
     std::shared_ptr<Log> log_;
+    NoMeasurer measurer_;
 };
 
 // What every test record holds: a name, the log, the window's adapter slot
