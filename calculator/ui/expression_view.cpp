@@ -39,9 +39,7 @@ struct Piece {
     }
     static std::size_t subtree_index(Record& r) { return static_cast<std::size_t>(r.row.get_untracked()); }
     static tk::LayoutInfo layout_info(Record& r, tk::Orientation orientation) {
-        if (orientation == tk::Orientation::Vertical) {
-            return fixed_text_info(own_text_size(r.text, *r.globals), orientation);
-        }
+        if (orientation == tk::Orientation::Vertical) return text_info(r.text, orientation, *r.globals);
         // Neither stretches nor shrinks: exactly as wide as its text, which
         // its width already holds.
         const float width = r.text.width.get();
@@ -76,7 +74,7 @@ void install_piece(PieceRecord& r) {
                                        static_cast<double>(p->view->selected_id.get())) < 1e-6;
         return selected ? theme.accent.get() : theme.foreground.get();
     }));
-    r.text.width.set_binding([p] { return own_text_size(p->text, *p->globals).width; });
+    r.text.width.set_binding([p] { return text_info(p->text, tk::Orientation::Horizontal, *p->globals).preferred; });
     r.x.set_binding(while_alive<float>(&r.owner, [p] {
         const tk::LayoutCache layout = p->view->row_layout.get();
         const std::size_t entry = 2 * static_cast<std::size_t>(std::max(p->row.get(), 0));
@@ -175,7 +173,7 @@ void init_expression_view(ExpressionView& view) {
     view.clip.clip.set_constant();
     view.touch.enabled.set(true);
     view.touch.enabled.set_constant();
-    view.touch.scroll_event.set_handler([v](float dx, float dy) { expression_view_wheel(*v, dx, dy); });
+    view.touch.scroll_event.set_handler([v](float dx, float dy) { return expression_view_wheel(*v, dx, dy); });
 }
 
 void start_expression_view(ExpressionView& view) {

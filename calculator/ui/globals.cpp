@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "toolkit/core/fatal.hpp"
-#include "toolkit/platform/window_adapter.hpp"
+#include "toolkit/items/renderer.hpp"
 
 namespace calc::ui {
 namespace {
@@ -55,8 +55,7 @@ std::function<T()> global_binding(const std::shared_ptr<Globals>& globals, F com
 }
 
 tk::ColorScheme reported_scheme(Globals& globals) {
-    const tk::WindowAdapterRc& adapter = globals.adapter_slot.get_or_init();
-    return tk::platform::platform_adapter(*adapter).color_scheme();
+    return globals.adapter_slot.get_or_init()->color_scheme();
 }
 
 void init_system_palette(SystemPalette& palette, const std::shared_ptr<Globals>& globals) {
@@ -145,7 +144,7 @@ std::string theme_name(std::int32_t mode, bool is_dark) {
 }
 
 tk::TextMeasurer& text_measurer(Globals& globals) {
-    return tk::platform::platform_adapter(*globals.adapter_slot.get_or_init()).text_measurer();
+    return globals.adapter_slot.get_or_init()->text_measurer();
 }
 
 tk::Color error_background(bool is_dark) { return is_dark ? rgb(0x5c0000) : rgb(0xffc1c1); }

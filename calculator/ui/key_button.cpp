@@ -89,7 +89,7 @@ struct TextPart : PartTree<TextPartRecord> {
     static constexpr auto& nodes = tk::kAccessibleOneNode;
     static constexpr std::array<tk::ItemArrayEntry, 1> items{tk::item_entry<&Record::text>()};
     static tk::LayoutInfo layout_info(Record& r, tk::Orientation orientation) {
-        return fixed_text_info(own_text_size(r.text, *r.link.globals), orientation);
+        return text_info(r.text, orientation, *r.link.globals);
     }
     static tk::AccessibleRole accessible_role(Record&, std::uint32_t index) {
         return index == 0 ? tk::AccessibleRole::Text : tk::AccessibleRole::None;
@@ -173,9 +173,12 @@ void install_key_bind_part(TextPartRecord& r) {
     r.text.font_size.set_constant();
     r.text.color.set_binding(part_binding<tk::Brush>(&r, [](KeyButton& key) { return key_content_color(key); }));
     // The text is as large as it needs, so it never wraps or clips.
-    r.text.width.set_binding(while_alive<float>(&r.self, [&r] { return own_text_size(r.text, *r.link.globals).width; }));
-    r.text.height.set_binding(
-        while_alive<float>(&r.self, [&r] { return own_text_size(r.text, *r.link.globals).height; }));
+    const auto own_size = [&r](tk::Orientation orientation) {
+        const tk::LayoutInfo info = text_info(r.text, orientation, *r.link.globals);
+        return tk::combine_min_preferred(info.preferred, info.min);
+    };
+    r.text.width.set_binding(while_alive<float>(&r.self, [own_size] { return own_size(tk::Orientation::Horizontal); }));
+    r.text.height.set_binding(while_alive<float>(&r.self, [own_size] { return own_size(tk::Orientation::Vertical); }));
 }
 
 // The cells of the content row along one axis: the icon part's, then the

@@ -369,7 +369,7 @@ BoxCells header_cells(MainWindowRecord& r, Orientation orientation) {
     auto key = [&](KeyButton& k) {
         return tk::fixed_size_cell(along ? k.content_info_horizontal.get() : k.content_info_vertical.get(), 50.0f);
     };
-    return {{key(r.left_key), fixed_text_info(own_text_size(r.slide_title, *r.host.globals), orientation),
+    return {{key(r.left_key), text_info(r.slide_title, orientation, *r.host.globals),
              key(r.right_key)},
             {}};
 }
@@ -400,8 +400,7 @@ BoxCells strip_cells(MainWindowRecord&, Orientation) {
 
 // The result text, 50 high.
 BoxCells result_cells(MainWindowRecord& r, Orientation orientation) {
-    LayoutInfo cell = tk::item_layout_info(tk::ItemRef{tk::ItemKind::TextInput, &r.result_text_input}, orientation,
-                                           text_measurer(*r.host.globals));
+    LayoutInfo cell = text_info(r.result_text_input, orientation, *r.host.globals);
     if (orientation == Orientation::Vertical) cell.max = cell.min = 50.0f;
     return {{cell}, {}};
 }
@@ -507,8 +506,7 @@ void init_layouts(MainWindowRecord& r) {
 
     // The error text wraps at the window's width; its band opens to its height.
     const auto error_measure = [p](Orientation orientation) {
-        return tk::item_layout_info(tk::ItemRef{tk::ItemKind::Text, &p->error_text_item}, orientation,
-                                    text_measurer(*p->host.globals));
+        return text_info(p->error_text_item, orientation, *p->host.globals);
     };
     r.error_info_horizontal.set_binding([error_measure] { return clamped_error_info(error_measure(kX)); });
     r.error_info_vertical.set_binding([error_measure] { return clamped_error_info(error_measure(kY)); });

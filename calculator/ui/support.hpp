@@ -23,34 +23,12 @@ inline constexpr tk::AnimationParams kAnimation200ms{0, 200, 1.0f, tk::Animation
 // Measures texts as the window draws them; creates the adapter if needed.
 tk::TextMeasurer& text_measurer(Globals& globals);
 
-// What a text's size depends on: its font, not its colour or alignment, so
-// that a highlight does not make the text be measured again.
+// A text item's own layout info along one axis, measured as the window draws
+// it. It reads the text's width only to wrap at it, so a text that does not
+// wrap may bind its size to this.
 template <class TextItem>
-tk::TextStyle measuring_style(const TextItem& item) {
-    tk::TextStyle style;
-    style.font_size = item.font_size.get();
-    style.font_weight = item.font_weight.get();
-    if constexpr (requires { item.font_family; }) {
-        style.font_family = item.font_family.get();
-        style.italic = item.font_italic.get();
-        style.letter_spacing = item.letter_spacing.get();
-    }
-    return style;
-}
-
-// A one-line text's own size, rounded up to whole pixels, as the toolkit's
-// text layout info gives it. Reads the text and its font, never its width, so
-// a text may bind its width to its own size.
-template <class TextItem>
-tk::Size own_text_size(const TextItem& item, Globals& globals) {
-    const tk::Size size = text_measurer(globals).measure_text(item.text.get(), measuring_style(item), std::nullopt);
-    return {std::ceil(size.width), std::ceil(size.height)};
-}
-
-// The layout info of a one-line text of that size along one axis.
-inline tk::LayoutInfo fixed_text_info(tk::Size size, tk::Orientation orientation) {
-    const float extent = orientation == tk::Orientation::Horizontal ? size.width : size.height;
-    return {tk::kUnboundedMax, 100.0f, extent, 0.0f, extent, 0.0f};
+tk::LayoutInfo text_info(TextItem& item, tk::Orientation orientation, Globals& globals) {
+    return tk::item_layout_info(tk::ItemRef{TextItem::kind, &item}, orientation, text_measurer(globals));
 }
 
 // A binding that runs only while the tree `tree` lives; once it is gone (or
