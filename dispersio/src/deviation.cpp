@@ -7,7 +7,6 @@
 // additions run in input order and no multiply-add is fused.
 #include "deviation.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -109,18 +108,20 @@ private:
 }  // namespace
 
 std::variant<double, math_lib::MathErrorKind> sample_standard_deviation(std::span<const double> values) {
+    LargestMagnitude largest;
+    for (const double x : values) largest.add(x);
+    return sample_standard_deviation(values, largest.value());
+}
+
+std::variant<double, math_lib::MathErrorKind> sample_standard_deviation(std::span<const double> values,
+                                                                        double largest_magnitude) {
     const double count = static_cast<double>(values.size());
     const double degrees_of_freedom = static_cast<double>(values.size() - 1);
 
-    double largest = 0.0;
-    for (const double x : values) {
-        const double magnitude = std::fabs(x);
-        if (!(magnitude <= std::numeric_limits<double>::max())) return std::numeric_limits<double>::quiet_NaN();
-        largest = std::max(largest, magnitude);
-    }
-    if (largest == 0.0) return 0.0;
+    if (!(largest_magnitude <= std::numeric_limits<double>::max())) return std::numeric_limits<double>::quiet_NaN();
+    if (largest_magnitude == 0.0) return 0.0;
     int exponent = 0;
-    std::frexp(largest, &exponent);
+    std::frexp(largest_magnitude, &exponent);
     const PowerOfTwo scale(-exponent);
 
     // The mean, as the first value plus the mean offset from it: equal values

@@ -8,6 +8,12 @@
 #include <span>
 #include <type_traits>
 
+#ifdef __linux__
+#include <sys/mman.h>
+
+#include <cstdint>
+#endif
+
 namespace dispersio {
 
 template <class T>
@@ -46,6 +52,23 @@ private:
         if (grown == nullptr) throw std::bad_alloc();
         data_ = static_cast<T*>(grown);
         capacity_ = count;
+        ask_for_large_pages();
+    }
+
+    // A large array is filled once, front to back: with 2 MB pages the kernel
+    // takes one fault where it would otherwise take 512. The whole pages that
+    // the array touches are marked, so that a mapping of its own stays one
+    // piece that realloc can still move without copying; a refusal costs
+    // nothing but the speed.
+    void ask_for_large_pages() {
+#ifdef __linux__
+        constexpr std::size_t kWorthIt = std::size_t{8} << 20;
+        constexpr std::uintptr_t kPage = 4096;
+        if (capacity_ * sizeof(T) < kWorthIt) return;
+        const auto begin = reinterpret_cast<std::uintptr_t>(data_) & ~(kPage - 1);
+        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data_ + capacity_) + kPage - 1) & ~(kPage - 1);
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
     }
 
     [[gnu::noinline]] void grow() { reallocate(capacity_ < 1024 ? 1024 : capacity_ * 2); }

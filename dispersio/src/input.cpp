@@ -4,16 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define DISPERSIO_SSE2 1
-#endif
+#include "number_grammar.hpp"
 
 namespace dispersio {
 
@@ -54,39 +50,6 @@ std::optional<std::string> read_all(int fd, GrowingArray<char>& text) {
 
 namespace {
 
-// Which of the 64 bytes from `p` are ASCII white space (bit i for p[i]), and
-// which are not ASCII.
-struct BlockMasks {
-    std::uint64_t space;
-    std::uint64_t non_ascii;
-};
-
-inline BlockMasks classify_block(const unsigned char* p) {
-    std::uint64_t space = 0;
-    std::uint64_t non_ascii = 0;
-#ifdef DISPERSIO_SSE2
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i below_tab = _mm_set1_epi8(0x08);
-    const __m128i above_carriage_return = _mm_set1_epi8(0x0E);
-    for (int part = 0; part < 4; ++part) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-        // Signed comparisons: bytes from 0x80 up count as negative, never white space.
-        const __m128i control_space =
-            _mm_and_si128(_mm_cmpgt_epi8(bytes, below_tab), _mm_cmplt_epi8(bytes, above_carriage_return));
-        const __m128i is_space = _mm_or_si128(_mm_cmpeq_epi8(bytes, blank), control_space);
-        space |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(is_space))} << (16 * part);
-        non_ascii |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(bytes))} << (16 * part);
-    }
-#else
-    for (int i = 0; i < 64; ++i) {
-        const unsigned byte = p[i];
-        space |= std::uint64_t{byte == ' ' || byte - 0x09u < 5u} << i;
-        non_ascii |= std::uint64_t{byte >> 7} << i;
-    }
-#endif
-    return {space, non_ascii};
-}
-
 // The length of the UTF-8 sequence at `p`, whose first byte is not ASCII, with
 // its code point; 0 when the bytes are not a well-formed sequence (overlong
 // forms, surrogates and code points beyond U+10FFFF are not). Reads at most
@@ -123,90 +86,132 @@ inline bool is_non_ascii_space(char32_t c) {
            c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// Collects the tokens from a left-to-right walk over the text.
-class TokenCollector {
-public:
-    explicit TokenCollector(GrowingArray<std::string_view>& tokens) : tokens_(tokens) {}
+inline bool is_ascii_space(unsigned byte) { return byte == ' ' || byte - 0x09u < 5u; }
 
-    // Takes the first `count` bytes from `p`, all ASCII, with their white-space mask.
-    void ascii_bytes(const char* p, std::uint64_t space, int count) {
-        const std::uint64_t in_range = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-        space &= in_range;
-        // Bit i: the byte before p[i] is white space (for p[0], no token is open).
-        const std::uint64_t after_space = (space << 1) | (open_ == nullptr ? 1 : 0);
-        std::uint64_t starts = ~space & in_range & after_space;
-        std::uint64_t ends = space & ~after_space;
-        if (open_ != nullptr) {
-            if (ends == 0) return;  // the open token goes on through all these bytes
-            add(open_, p + std::countr_zero(ends));
-            ends &= ends - 1;
-            open_ = nullptr;
+// Checks that `text[0, size)` (followed by kInputPadding spaces) is UTF-8 and
+// hands its tokens to the sink in order; false, with only some tokens handed
+// on, when it is not UTF-8. A token whose first byte is ASCII goes first to
+// `sink.quick(p)`, which may take it whole and return its length, having seen
+// that ASCII white space follows; any other goes to `sink.token(begin, end)`
+// after a walk one character at a time.
+template <class Sink>
+bool walk_tokens(const char* text, std::size_t size, Sink& sink) {
+    const char* p = text;
+    const char* const end = text + size;
+    while (p < end) {
+        const unsigned byte = static_cast<unsigned char>(*p);
+        if (is_ascii_space(byte)) {
+            ++p;
+            continue;
         }
-        while (starts != 0) {
-            const char* start = p + std::countr_zero(starts);
-            starts &= starts - 1;
-            if (ends == 0) {
-                open_ = start;
-                return;
+        if (byte < 0x80) {
+            if (const std::size_t length = sink.quick(p)) {
+                p += length + 1;
+                continue;
             }
-            add(start, p + std::countr_zero(ends));
-            ends &= ends - 1;
         }
-    }
-
-    void space_at(const char* p) {
-        if (open_ != nullptr) {
-            add(open_, p);
-            open_ = nullptr;
+        // Up to the next white space (a padding space at the latest), which
+        // is then passed over too.
+        const char* token_end = p;
+        int space_length = 0;
+        while (space_length == 0) {
+            const unsigned next = static_cast<unsigned char>(*token_end);
+            if (next < 0x80) {
+                if (is_ascii_space(next)) {
+                    space_length = 1;
+                } else {
+                    ++token_end;
+                }
+                continue;
+            }
+            char32_t code_point = 0;
+            const int length = decode_sequence(reinterpret_cast<const unsigned char*>(token_end), code_point);
+            if (length == 0) return false;
+            if (is_non_ascii_space(code_point)) {
+                space_length = length;
+            } else {
+                token_end += length;
+            }
         }
+        if (token_end != p) sink.token(p, token_end);
+        p = token_end + space_length;
     }
+    return true;
+}
 
-    void non_space_at(const char* p) {
-        if (open_ == nullptr) open_ = p;
+// Collects the tokens.
+class TokenSink {
+public:
+    explicit TokenSink(GrowingArray<std::string_view>& tokens) : tokens_(tokens) {}
+
+    static std::size_t quick(const char*) { return 0; }
+
+    void token(const char* begin, const char* end) {
+        tokens_.push_back(std::string_view(begin, static_cast<std::size_t>(end - begin)));
     }
 
 private:
-    void add(const char* start, const char* end) {
-        tokens_.push_back(std::string_view(start, static_cast<std::size_t>(end - start)));
+    GrowingArray<std::string_view>& tokens_;
+};
+
+// Converts the tokens from first to last into the values until one does not
+// convert; from then on only counts them.
+class NumberSink {
+public:
+    NumberSink(const char* readable_end, GrowingArray<double>& values)
+        : readable_end_(readable_end), values_(values) {}
+
+    std::size_t quick(const char* p) {
+        if (result_.first_invalid.data() != nullptr) return 0;
+        double value = 0.0;
+        bool numeral = false;
+        const std::size_t length = parse_short_numeral(p, value, numeral);
+        if (length == 0) return 0;
+        ++result_.token_count;
+        if (numeral) {
+            add(value);
+        } else {
+            result_.first_invalid = std::string_view(p, length);
+        }
+        return length;
     }
 
-    GrowingArray<std::string_view>& tokens_;
-    const char* open_ = nullptr;  // the start of the token being read, if any
+    void token(const char* begin, const char* end) {
+        ++result_.token_count;
+        if (result_.first_invalid.data() != nullptr) return;
+        const std::string_view token(begin, static_cast<std::size_t>(end - begin));
+        double value = 0.0;
+        if (parse_number(token, static_cast<std::size_t>(readable_end_ - begin), value)) {
+            add(value);
+        } else {
+            result_.first_invalid = token;
+        }
+    }
+
+    Numbers& result() { return result_; }
+
+private:
+    void add(double value) {
+        values_.push_back(value);
+        result_.largest.add(value);
+    }
+
+    const char* readable_end_;
+    GrowingArray<double>& values_;
+    Numbers result_;
 };
 
 }  // namespace
 
 bool split_at_white_space(const char* text, std::size_t size, GrowingArray<std::string_view>& tokens) {
-    TokenCollector collector(tokens);
-    const char* p = text;
-    const char* const end = text + size;
-    // Whole blocks of 64 bytes; the padding spaces after the end close the
-    // last token and are never taken as a token.
-    while (p < end) {
-        const BlockMasks block = classify_block(reinterpret_cast<const unsigned char*>(p));
-        if (block.non_ascii == 0) {
-            collector.ascii_bytes(p, block.space, 64);
-            p += 64;
-            continue;
-        }
-        const int ascii_count = std::countr_zero(block.non_ascii);
-        collector.ascii_bytes(p, block.space, ascii_count);
-        p += ascii_count;
-        // One character at a time up to the next ASCII byte (a padding space at the latest).
-        do {
-            char32_t code_point = 0;
-            const int length = decode_sequence(reinterpret_cast<const unsigned char*>(p), code_point);
-            if (length == 0) return false;
-            if (is_non_ascii_space(code_point)) {
-                collector.space_at(p);
-            } else {
-                collector.non_space_at(p);
-            }
-            p += length;
-        } while (static_cast<unsigned char>(*p) >= 0x80);
-    }
-    collector.space_at(end);
-    return true;
+    TokenSink sink(tokens);
+    return walk_tokens(text, size, sink);
+}
+
+Numbers read_numbers(const char* text, std::size_t size, GrowingArray<double>& values) {
+    NumberSink sink(text + size + kInputPadding, values);
+    sink.result().utf8 = walk_tokens(text, size, sink);
+    return sink.result();
 }
 
 }  // namespace dispersio

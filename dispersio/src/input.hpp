@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "deviation.hpp"
 #include "growing_array.hpp"
 
 namespace dispersio {
@@ -33,5 +34,20 @@ inline constexpr std::string_view kInvalidUtf8Text = "stream did not contain val
 // spaces. Returns false, with the tokens left incomplete, when the text is not
 // UTF-8.
 bool split_at_white_space(const char* text, std::size_t size, GrowingArray<std::string_view>& tokens);
+
+// What one pass over the input found.
+struct Numbers {
+    bool utf8 = true;              // false: the scan stopped at bytes that are not UTF-8
+    std::size_t token_count = 0;   // the tokens, whether they convert or not
+    std::string_view first_invalid;  // the first token that is no number; data() is null when there is none
+    LargestMagnitude largest;      // of the values converted
+};
+
+// Checks, splits and converts in one pass, as split_at_white_space and then
+// parse_number on each token would, without keeping the tokens: appends the
+// value of each token to `values` until the first one that does not convert,
+// and from there on only counts tokens. `text` must be followed by
+// kInputPadding spaces.
+Numbers read_numbers(const char* text, std::size_t size, GrowingArray<double>& values);
 
 }  // namespace dispersio

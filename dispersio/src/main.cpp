@@ -7,14 +7,12 @@
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "deviation.hpp"
 #include "growing_array.hpp"
 #include "input.hpp"
 #include "math_lib/math_lib.hpp"
 #include "math_lib/number_text.hpp"
-#include "number_grammar.hpp"
 
 namespace {
 
@@ -53,24 +51,15 @@ int run() {
     dispersio::GrowingArray<char> text;
     if (auto error = dispersio::read_all(STDIN_FILENO, text)) return fail("Failed to read from stdin: " + *error);
 
-    dispersio::GrowingArray<std::string_view> tokens;
-    if (!dispersio::split_at_white_space(text.data(), text.size(), tokens)) {
-        return fail("Failed to read from stdin: " + std::string(dispersio::kInvalidUtf8Text));
-    }
-    if (tokens.size() < 2) return fail("Need >=2 numbers on stdin");
-
-    std::vector<double> values;
-    values.reserve(tokens.size());
-    const char* const readable_end = text.data() + text.size() + dispersio::kInputPadding;
-    for (const std::string_view token : tokens.view()) {
-        double value = 0.0;
-        if (!dispersio::parse_number(token, static_cast<std::size_t>(readable_end - token.data()), value)) {
-            return fail("Invalid number in input: '" + std::string(token) + "'");
-        }
-        values.push_back(value);
+    dispersio::GrowingArray<double> values;
+    const dispersio::Numbers numbers = dispersio::read_numbers(text.data(), text.size(), values);
+    if (!numbers.utf8) return fail("Failed to read from stdin: " + std::string(dispersio::kInvalidUtf8Text));
+    if (numbers.token_count < 2) return fail("Need >=2 numbers on stdin");
+    if (numbers.first_invalid.data() != nullptr) {
+        return fail("Invalid number in input: '" + std::string(numbers.first_invalid) + "'");
     }
 
-    const auto deviation = dispersio::sample_standard_deviation(values);
+    const auto deviation = dispersio::sample_standard_deviation(values.view(), numbers.largest.value());
     if (const auto* error = std::get_if<math_lib::MathErrorKind>(&deviation)) {
         return fail("Error computing dispersio: " + std::string(math_lib::to_string(*error)));
     }

@@ -1,6 +1,7 @@
 #include "number_grammar.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -50,7 +51,7 @@ struct CharacterMasks {
 }
 #endif
 
-CharacterMasks classify_block(const char* p) {
+[[gnu::always_inline]] inline CharacterMasks classify_block(const char* p) {
 #ifdef DISPERSIO_SSE2
     const CharacterMasks low = classify_16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     const CharacterMasks high = classify_16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
@@ -73,7 +74,7 @@ enum class Verdict { numeral, not_a_number, other_characters };
 // The numeral check of a token of at most 32 bytes, from the masks of its
 // characters. A token with characters other than digits, points, exponent
 // marks and signs gets other_characters: it may be a word.
-Verdict check_block(CharacterMasks masks, std::size_t size) {
+[[gnu::always_inline]] inline Verdict check_block(CharacterMasks masks, std::size_t size) {
     const std::uint32_t in_token = size == kBlock ? ~std::uint32_t{0} : (std::uint32_t{1} << size) - 1;
     const std::uint32_t digits = masks.digits & in_token;
     const std::uint32_t points = masks.points & in_token;
@@ -197,6 +198,18 @@ bool parse_number(std::string_view token, std::size_t readable, double& value) {
         return true;
     }
     return parse_word(token, value);
+}
+
+std::size_t parse_short_numeral(const char* p, double& value, bool& numeral) {
+    const CharacterMasks masks = classify_block(p);
+    const std::uint32_t others = ~(masks.digits | masks.points | masks.exponent_marks | masks.signs);
+    if (others == 0) return 0;
+    const auto size = static_cast<std::size_t>(std::countr_zero(others));
+    const unsigned next = static_cast<unsigned char>(p[size]);
+    if (size == 0 || !(next == ' ' || next - 0x09u < 5u)) return 0;
+    numeral = check_block(masks, size) == Verdict::numeral;
+    if (numeral) value = convert_numeral(p, p + size);
+    return size;
 }
 
 }  // namespace dispersio

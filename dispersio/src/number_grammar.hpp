@@ -19,4 +19,12 @@ namespace dispersio {
 // token.size(); from 32 on, a token of up to 32 bytes is checked as one block.
 bool parse_number(std::string_view token, std::size_t readable, double& value);
 
+// The quick path for the common token, a short run of ASCII digits, points,
+// exponent marks and signs. Reads the 32 bytes from `p`. When fewer than 32
+// such characters from `p` are followed by ASCII white space, they are a
+// whole token: returns its length and sets `numeral`, and for a numeral
+// `value`, as parse_number would. Otherwise returns 0 and the token needs
+// parse_number.
+std::size_t parse_short_numeral(const char* p, double& value, bool& numeral);
+
 }  // namespace dispersio

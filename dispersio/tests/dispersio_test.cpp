@@ -256,6 +256,163 @@ TEST(Split, AgreesWithAPlainWalkOnRandomTexts) {
     }
 }
 
+// ---------------------------------------------------------------- one pass
+
+// What a pass over a text found, with copies of the first invalid token and
+// the values.
+struct Read {
+    bool utf8 = false;
+    std::size_t count = 0;
+    std::optional<std::string> first_invalid;
+    std::vector<double> values;
+    double largest = 0.0;
+};
+
+Read read(std::string_view text) {
+    GrowingArray<char> buffer;
+    buffer.reserve(text.size() + kInputPadding);
+    std::memcpy(buffer.data(), text.data(), text.size());
+    std::memset(buffer.data() + text.size(), ' ', kInputPadding);
+    GrowingArray<double> values;
+    const Numbers numbers = read_numbers(buffer.data(), text.size(), values);
+    Read result;
+    result.utf8 = numbers.utf8;
+    result.count = numbers.token_count;
+    if (numbers.first_invalid.data() != nullptr) result.first_invalid = std::string(numbers.first_invalid);
+    result.values.assign(values.view().begin(), values.view().end());
+    result.largest = numbers.largest.value();
+    return result;
+}
+
+// The same in separate steps: split, count, then convert up to the first
+// token that does not convert.
+Read read_in_steps(std::string_view text) {
+    const Split pieces = split(text);
+    Read result;
+    result.utf8 = pieces.utf8;
+    result.count = pieces.tokens.size();
+    for (const std::string& token : pieces.tokens) {
+        const std::optional<double> value = parse(token);
+        if (!value) {
+            result.first_invalid = token;
+            break;
+        }
+        result.values.push_back(*value);
+        const double magnitude = std::fabs(*value);
+        if (!(magnitude <= result.largest)) result.largest = std::isfinite(magnitude) ? magnitude : HUGE_VAL;
+    }
+    return result;
+}
+
+bool same_values(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+// Input that is not UTF-8 decides the outcome, so what else the pass found
+// then does not matter.
+void expect_same_reading(std::string_view text) {
+    const Read one_pass = read(text);
+    const Read in_steps = read_in_steps(text);
+    ASSERT_EQ(one_pass.utf8, in_steps.utf8) << text;
+    if (!in_steps.utf8) return;
+    EXPECT_EQ(one_pass.count, in_steps.count) << text;
+    EXPECT_EQ(one_pass.first_invalid, in_steps.first_invalid) << text;
+    EXPECT_TRUE(same_values(one_pass.values, in_steps.values)) << text;
+    EXPECT_TRUE(same_double(one_pass.largest, in_steps.largest)) << text;
+}
+
+TEST(ReadNumbers, CountsConvertsAndQuotesTheFirstInvalidToken) {
+    const std::string digits31(31, '7');
+    const struct {
+        std::string text;
+        std::size_t count;
+        std::optional<std::string> first_invalid;
+        std::vector<double> values;
+    } cases[] = {
+        {"", 0, std::nullopt, {}},
+        {" \r\n\t ", 0, std::nullopt, {}},
+        {"1 2", 2, std::nullopt, {1, 2}},
+        {"-0.7645436509716318\n0.25\r\n", 2, std::nullopt, {-0.7645436509716318, 0.25}},
+        {"+5 -5.0e0 .5 5. 1.e+5", 5, std::nullopt, {5, -5, 0.5, 5, 1e5}},
+        {"inf -nan 5", 3, std::nullopt, {HUGE_VAL, -std::numeric_limits<double>::quiet_NaN(), 5}},
+        {"1e400 -1e-400", 2, std::nullopt, {HUGE_VAL, -0.0}},
+        // Numeral runs of 31, 32 and 33 characters, at the end too.
+        {digits31 + " " + digits31 + "7 " + digits31 + "77", 3, std::nullopt,
+         {7777777777777777777777777777777.0, 77777777777777777777777777777777.0, 777777777777777777777777777777777.0}},
+        {"1e5e5 2 x", 3, "1e5e5", {}},
+        {"3 x 1e5e5", 3, "x", {3}},
+        {"1 2 " + digits31 + "-", 3, digits31 + "-", {1, 2}},
+        {"1 2 x" + std::string(3000, ' ') + "4 5", 5, "x", {1, 2}},
+        {"abc", 1, "abc", {}},
+        // Non-ASCII white space ends a token; other characters belong to it.
+        {"1\xc2\xa0" "2\xe3\x80\x80", 2, std::nullopt, {1, 2}},
+        {"1\xe2\x80\x8b" "2 3", 2, "1\xe2\x80\x8b" "2", {}},
+        {"\xef\xbb\xbf" "1 2", 2, "\xef\xbb\xbf" "1", {}},
+        {"12\xc3\xa9 3", 2, "12\xc3\xa9", {}},
+    };
+    for (const auto& c : cases) {
+        const Read result = read(c.text);
+        EXPECT_TRUE(result.utf8) << c.text;
+        EXPECT_EQ(result.count, c.count) << c.text;
+        EXPECT_EQ(result.first_invalid, c.first_invalid) << c.text;
+        ASSERT_EQ(result.values.size(), c.values.size()) << c.text;
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            EXPECT_TRUE(same_double(result.values[i], c.values[i]) ||
+                        (std::isnan(result.values[i]) && std::isnan(c.values[i])))
+                << c.text << " value " << i;
+        }
+        expect_same_reading(c.text);
+    }
+}
+
+TEST(ReadNumbers, BytesThatAreNotUtf8FailAnywhere) {
+    for (const char* text : {"\xff 1 2", "1 2 \xc3", "1 2 3\xff", "x 1 2 \x80", "1 x \xe2\x80 2", "1e5e5 \xed\xa0\x80",
+                             "1\xc0\xaf 2"}) {
+        EXPECT_FALSE(read(text).utf8) << text;
+    }
+}
+
+TEST(ReadNumbers, LargestMagnitudeStandsInfinityForNaNAndInfinity) {
+    const struct {
+        const char* text;
+        double largest;
+    } cases[] = {
+        {"1 -3 2", 3},           {"0 -0", 0},          {"1e-310 -2e-310", 2e-310},
+        {"1 nan 2", HUGE_VAL},   {"-inf 1", HUGE_VAL}, {"1e400 1", HUGE_VAL},
+        {"1.7976931348623157e308 1", 1.7976931348623157e308},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(same_double(read(c.text).largest, c.largest)) << c.text;
+}
+
+// Random texts of numerals, words and separators, against the separate steps.
+TEST(ReadNumbers, AgreesWithTheSeparateStepsOnRandomTexts) {
+    const std::vector<std::string> words = {"1e5e5", "inf", "-NaN", "x", "+-5", ".", "5.", "1e", "\xc3\xa9",
+                                            "1\xe2\x80\x8b" "2", std::string(30, '9'), std::string(31, '9'),
+                                            std::string(32, '9'), "0." + std::string(40, '0') + "1e30"};
+    const std::vector<std::string> separators = {" ", "\n", "\r\n", "\t", "  ", "\xc2\xa0", "\xe3\x80\x80", "\xc2\x85"};
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int count = static_cast<int>(random() % 12);
+        for (int k = 0; k < count; ++k) {
+            if (random() % 4 == 0) {
+                text += words[random() % words.size()];
+            } else {
+                const std::uint64_t bits = random();
+                double x = 0.0;
+                std::memcpy(&x, &bits, sizeof x);
+                char number[64];
+                std::snprintf(number, sizeof number, random() % 2 == 0 ? "%.17g" : "%.3f", x);
+                text += number;
+            }
+            if (k + 1 < count || random() % 2 == 0) text += separators[random() % separators.size()];
+        }
+        if (random() % 50 == 0) text.insert(random() % (text.size() + 1), "\xff");
+        expect_same_reading(text);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
 // ---------------------------------------------------------------- deviation
 
 double deviation(std::vector<double> values) {
