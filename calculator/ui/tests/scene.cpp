@@ -1,44 +1,23 @@
-// The platform's own window types are needed to drive the window like the
-// desktop does; this file is the test support's one door to them.
+// The calculator driven through the toolkit's window harness; the tree
+// walks below read node places straight from the item trees.
 #include "scene.hpp"
 
 #include <gtest/gtest.h>
 
-#include <QAccessible>
-#include <QAccessibleInterface>
-#include <QGuiApplication>
-#include <QTest>
-
-#include "toolkit/core/animation.hpp"
 #include "toolkit/core/change_tracker.hpp"
-#include "toolkit/platform/qt_window.hpp"
 #include "window_record.hpp"
 
 namespace calc::ui::test {
 namespace {
 
-tk::platform::PlatformWindowAdapter::Impl& impl(const MainWindow& window) { return window.adapter().impl(); }
+namespace tkt = tk::platform::testing;
 
-tk::platform::TkWindow& qt_window(const MainWindow& window) { return impl(window).window(); }
-
-QPoint point(float x, float y) { return QPoint(static_cast<int>(x), static_cast<int>(y)); }
-
-std::string role_name(QAccessible::Role role) {
+std::string role_name(tkt::AccessibleRole role) {
     switch (role) {
-        case QAccessible::StaticText: return "text";
-        case QAccessible::EditableText: return "text input";
-        case QAccessible::Graphic: return "image";
+        case tkt::AccessibleRole::Text: return "text";
+        case tkt::AccessibleRole::TextInput: return "text input";
+        case tkt::AccessibleRole::Image: return "image";
         default: return "other";
-    }
-}
-
-void collect(QAccessibleInterface* node, std::vector<AccessibleText>& out) {
-    for (int i = 0; i < node->childCount(); ++i) {
-        QAccessibleInterface* child = node->child(i);
-        if (!child) continue;
-        out.push_back({role_name(child->role()), child->text(QAccessible::Name).toStdString(),
-                       child->text(QAccessible::Value).toStdString()});
-        collect(child, out);
     }
 }
 
@@ -89,8 +68,9 @@ Scene::Scene(tk::ColorScheme scheme, std::int32_t saved_theme) : saved_(std::mak
         return;
     }
     calculator_ = std::make_unique<Calculator>(std::get<Calculator>(std::move(started)));
-    EXPECT_FALSE(window().adapter().show().has_value());
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&qt_window(window())));
+    harness_.emplace(window().adapter());
+    const std::optional<tk::platform::PlatformError> shown = harness_->show();
+    EXPECT_FALSE(shown.has_value()) << shown->description;
 }
 
 Scene::~Scene() {
@@ -103,65 +83,58 @@ Scene::~Scene() {
 
 MainWindowRecord& Scene::record() const { return window().record(); }
 
+tkt::WindowHarness& Scene::harness() { return *harness_; }
+
 void Scene::type(std::string_view text) {
-    for (const char c : text) QTest::keyClick(&qt_window(window()), c);
+    harness().type(text);
     pass();
 }
 
 void Scene::press(Key key) {
-    Qt::Key qt_key = Qt::Key_Return;
+    tkt::Key sent = tkt::Key::Return;
     switch (key) {
-        case Key::Enter: qt_key = Qt::Key_Return; break;
-        case Key::Left: qt_key = Qt::Key_Left; break;
-        case Key::Right: qt_key = Qt::Key_Right; break;
-        case Key::Backspace: qt_key = Qt::Key_Backspace; break;
-        case Key::Delete: qt_key = Qt::Key_Delete; break;
+        case Key::Enter: sent = tkt::Key::Return; break;
+        case Key::Left: sent = tkt::Key::Left; break;
+        case Key::Right: sent = tkt::Key::Right; break;
+        case Key::Backspace: sent = tkt::Key::Backspace; break;
+        case Key::Delete: sent = tkt::Key::Delete; break;
     }
-    QTest::keyClick(&qt_window(window()), qt_key);
+    harness().press(sent);
     pass();
 }
 
 void Scene::click(float x, float y) {
-    QTest::mouseMove(&qt_window(window()), point(x, y));
-    QTest::mouseClick(&qt_window(window()), Qt::LeftButton, {}, point(x, y));
+    harness().click(x, y);
     pass();
 }
 
-void Scene::move_pointer(float x, float y) { QTest::mouseMove(&qt_window(window()), point(x, y)); }
+void Scene::move_pointer(float x, float y) { harness().move_pointer(x, y); }
 
-void Scene::resize(int width, int height) {
-    qt_window(window()).resize(width, height);
-    QTRY_COMPARE(record().window.width.get(), static_cast<float>(qt_window(window()).width()));
-}
+void Scene::resize(int width, int height) { EXPECT_TRUE(harness().resize(width, height)); }
 
-void Scene::pass() { impl(window()).frame(); }
+void Scene::pass() { harness().pass(); }
 
-void Scene::step(std::uint64_t ms) {
-    tk::AnimationClock::current().advance(ms);
-    pass();
-}
+void Scene::step(std::uint64_t ms) { harness().step(ms); }
 
 Frame Scene::frame() {
-    const QImage image = impl(window()).render().convertToFormat(QImage::Format_ARGB32);
-    Frame frame{image.width(), image.height(), {}};
-    frame.argb.reserve(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) frame.argb.push_back(image.pixel(x, y));
-    }
-    return frame;
+    tkt::Frame frame = harness().frame();
+    EXPECT_EQ(frame.scale, 1.0f);
+    return {frame.width, frame.height, std::move(frame.argb)};
 }
 
-void Scene::save_frame(const std::string& path) { impl(window()).render().save(QString::fromStdString(path)); }
+void Scene::save_frame(const std::string& path) { EXPECT_TRUE(harness().save_png(path)) << path; }
 
 tk::Size Scene::minimum_size() {
     pass();
-    const QSize size = qt_window(window()).minimumSize();
-    return {static_cast<float>(size.width()), static_cast<float>(size.height())};
+    return harness().minimum_size();
 }
 
 std::vector<AccessibleText> Scene::accessible_texts() {
     std::vector<AccessibleText> out;
-    if (QAccessibleInterface* root = qt_window(window()).accessibleRoot()) collect(root, out);
+    for (const tkt::AccessibleNode& node : harness().accessible_tree()) {
+        // The window's own element is not one of its texts.
+        if (node.depth > 0) out.push_back({role_name(node.role), node.name, node.value});
+    }
     return out;
 }
 

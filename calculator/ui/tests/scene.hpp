@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "toolkit/core/color.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/platform/color_scheme.hpp"
+#include "toolkit/platform/testing/window_harness.hpp"
 
 namespace calc::ui::test {
 
@@ -77,10 +79,13 @@ public:
     bool part_exists(std::uint32_t dyn_index) const;
 
 private:
+    tk::platform::testing::WindowHarness& harness();
+
     tk::platform::FixedColorSchemeSource* scheme_ = nullptr;
     std::shared_ptr<std::vector<std::int32_t>> saved_;
     std::ostringstream trace_;
     std::unique_ptr<Calculator> calculator_;
+    std::optional<tk::platform::testing::WindowHarness> harness_;
 };
 
 }  // namespace calc::ui::test

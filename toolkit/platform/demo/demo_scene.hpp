@@ -5,12 +5,19 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "toolkit/items/items.hpp"
 #include "toolkit/platform/image.hpp"
+#include "toolkit/platform/window_adapter.hpp"
 #include "toolkit/tree/item_tree_family.hpp"
+
+namespace tk::fonts {
+std::span<const std::byte> space_mono_regular();
+}
 
 namespace tk::demo {
 
@@ -162,5 +169,37 @@ struct Scene {
         r.input.selection_foreground_color.set(Color::from_rgb(0xff, 0xff, 0xff));
     }
 };
+
+// The scene in a window of its own, not yet shown: the adapter made with the
+// options `options` gives (the defaults when empty), the embedded font
+// registered, the keyboard on the focus scope.
+struct OpenedScene {
+    ItemTreeRc tree;
+    SceneRecord* record = nullptr;
+    platform::PlatformWindowAdapter* adapter = nullptr;
+    std::string error;  // why there is no window, when there is none
+};
+
+inline OpenedScene open_scene(std::function<platform::WindowOptions()> options = {}) {
+    OpenedScene opened;
+    opened.tree = make_item_tree<Scene>([options = std::move(options)] {
+        return platform::PlatformWindowAdapter::create(options ? options() : platform::WindowOptions{});
+    });
+    opened.record = record_of<Scene>(opened.tree.borrow());
+    const WindowAdapterSlot::Created created = opened.record->adapter.try_get_or_init();
+    if (!created.adapter) {
+        opened.error = created.error;
+        return opened;
+    }
+    opened.adapter = &platform::platform_adapter(*created.adapter);
+    opened.adapter->set_component(opened.tree);
+    if (auto error = opened.adapter->register_font_from_memory(fonts::space_mono_regular())) {
+        opened.error = "the font was refused: " + error->description;
+        opened.adapter = nullptr;
+        return opened;
+    }
+    opened.adapter->set_focus_item(opened.tree, kScope);
+    return opened;
+}
 
 }  // namespace tk::demo

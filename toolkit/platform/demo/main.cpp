@@ -12,12 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <span>
 #include <string>
-
-namespace tk::fonts {
-std::span<const std::byte> space_mono_regular();
-}
 
 namespace {
 
@@ -42,16 +37,11 @@ int main(int argc, char** argv) {
     const bool timing = argc == 3 && std::string(argv[1]) == "--first-frame";
     const long long started_ns = timing ? std::atoll(argv[2]) : 0;
 
-    ItemTreeRc tree = make_item_tree<demo::Scene>([] { return platform::PlatformWindowAdapter::create(); });
-    demo::SceneRecord& record = *record_of<demo::Scene>(tree.borrow());
-    const WindowAdapterSlot::Created created = record.adapter.try_get_or_init();
-    if (!created.adapter)
-        return fail(created.error);
-    platform::PlatformWindowAdapter& adapter = platform::platform_adapter(*created.adapter);
-    adapter.set_component(tree);
-    if (auto error = adapter.register_font_from_memory(fonts::space_mono_regular()))
-        return fail("the font was refused: " + error->description);
-    adapter.set_focus_item(tree, demo::kScope);
+    const demo::OpenedScene opened = demo::open_scene();
+    if (!opened.adapter)
+        return fail(opened.error);
+    demo::SceneRecord& record = *opened.record;
+    platform::PlatformWindowAdapter& adapter = *opened.adapter;
 
     int clicks = 0;
     record.button_area.clicked.set_handler([&] {

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# With no display to reach, a toolkit program must report the failure as a
+# value and end: status 1, standard error matching PATTERN ("^Error: " unless
+# given), both with no DISPLAY at all and with one nobody answers.
+#   no_display_test.sh PROGRAM [PATTERN]
+# The program's settings go to a folder of its own, removed afterwards.
+set -uo pipefail
+program=$1
+pattern=${2:-^Error: }
+config=$(mktemp -d)
+trap 'rm -rf "$config"' EXIT
+status=0
+check() {
+  local label=$1; shift
+  local err rc
+  err=$(XDG_CONFIG_HOME=$config "$@" 2>&1 >/dev/null); rc=$?
+  if [ "$rc" -ne 1 ] || ! grep -q "$pattern" <<<"$err"; then
+    echo "$label: status $rc, standard error: $err" >&2
+    status=1
+  fi
+}
+check "no DISPLAY" env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program"
+check "unreachable DISPLAY" env DISPLAY=:99999 QT_QPA_PLATFORM=xcb "$program"
+exit $status

@@ -1,0 +1,195 @@
+#include "toolkit/platform/testing/window_harness.hpp"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+
+#include "toolkit/core/animation.hpp"
+#include "toolkit/platform/qt_window.hpp"
+
+namespace tk {
+
+void PrintTo(const Color& color, std::ostream* out) {
+    char text[10];
+    std::snprintf(text, sizeof text, "#%08x", static_cast<unsigned>(color.to_argb()));
+    *out << text;
+}
+
+}  // namespace tk
+
+namespace tk::platform::testing {
+namespace {
+
+QPoint point(float x, float y) { return QPoint(static_cast<int>(x), static_cast<int>(y)); }
+
+Qt::KeyboardModifiers qt_modifiers(unsigned modifiers) {
+    Qt::KeyboardModifiers out;
+    if (modifiers & ShiftModifier) out |= Qt::ShiftModifier;
+    if (modifiers & ControlModifier) out |= Qt::ControlModifier;
+    return out;
+}
+
+AccessibleRole role_of(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::Window: return AccessibleRole::Window;
+        case QAccessible::StaticText: return AccessibleRole::Text;
+        case QAccessible::EditableText: return AccessibleRole::TextInput;
+        case QAccessible::Graphic: return AccessibleRole::Image;
+        default: return AccessibleRole::Other;
+    }
+}
+
+void collect(const QWindow& window, QAccessibleInterface& node, int depth, std::vector<AccessibleNode>& out) {
+    const QAccessible::State state = node.state();
+    const QRect global = node.rect();
+    const QPoint local = window.mapFromGlobal(global.topLeft());
+    out.push_back({depth,
+                   role_of(node.role()),
+                   node.text(QAccessible::Name).toStdString(),
+                   node.text(QAccessible::Value).toStdString(),
+                   {static_cast<bool>(state.readOnly), static_cast<bool>(state.disabled),
+                    static_cast<bool>(state.focusable), static_cast<bool>(state.invisible)},
+                   {static_cast<float>(local.x()), static_cast<float>(local.y()),
+                    static_cast<float>(global.width()), static_cast<float>(global.height())}});
+    for (int i = 0; i < node.childCount(); ++i) {
+        if (QAccessibleInterface* child = node.child(i)) collect(window, *child, depth + 1, out);
+    }
+}
+
+}  // namespace
+
+void use_headless_platform() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
+
+bool Frame::contains(float x, float y) const {
+    // Written so that NaN is outside.
+    return x >= 0 && y >= 0 && x * scale < static_cast<float>(width) && y * scale < static_cast<float>(height);
+}
+
+Color Frame::at(float x, float y) const {
+    if (!contains(x, y)) return {};
+    const auto column = static_cast<std::size_t>(x * scale);
+    const auto row = static_cast<std::size_t>(y * scale);
+    return Color::from_argb(argb[row * static_cast<std::size_t>(width) + column]);
+}
+
+WindowHarness::WindowHarness(PlatformWindowAdapter& adapter) : adapter_(adapter) {}
+
+std::optional<PlatformError> WindowHarness::show() {
+    if (auto error = adapter_.show()) return error;
+    if (!QTest::qWaitForWindowExposed(&adapter_.impl().window()))
+        return PlatformError{"the window was not exposed"};
+    return std::nullopt;
+}
+
+void WindowHarness::type(std::string_view text, unsigned modifiers) {
+    for (const char c : text) QTest::keyClick(&adapter_.impl().window(), c, qt_modifiers(modifiers));
+}
+
+void WindowHarness::press(Key key, unsigned modifiers) {
+    Qt::Key qt_key = Qt::Key_Return;
+    Qt::KeyboardModifiers qt_mods = qt_modifiers(modifiers);
+    switch (key) {
+        case Key::Return: qt_key = Qt::Key_Return; break;
+        case Key::Enter:
+            qt_key = Qt::Key_Enter;
+            qt_mods |= Qt::KeypadModifier;
+            break;
+        case Key::Left: qt_key = Qt::Key_Left; break;
+        case Key::Right: qt_key = Qt::Key_Right; break;
+        case Key::Backspace: qt_key = Qt::Key_Backspace; break;
+        case Key::Delete: qt_key = Qt::Key_Delete; break;
+        case Key::Shift: qt_key = Qt::Key_Shift; break;
+    }
+    QTest::keyClick(&adapter_.impl().window(), qt_key, qt_mods);
+}
+
+void WindowHarness::move_pointer(float x, float y) { QTest::mouseMove(&adapter_.impl().window(), point(x, y)); }
+
+void WindowHarness::press_pointer(float x, float y) {
+    QTest::mousePress(&adapter_.impl().window(), Qt::LeftButton, {}, point(x, y));
+}
+
+void WindowHarness::release_pointer(float x, float y) {
+    QTest::mouseRelease(&adapter_.impl().window(), Qt::LeftButton, {}, point(x, y));
+}
+
+void WindowHarness::click(float x, float y) {
+    move_pointer(x, y);
+    QTest::mouseClick(&adapter_.impl().window(), Qt::LeftButton, {}, point(x, y));
+}
+
+void WindowHarness::wheel(float x, float y, int angle_dx, int angle_dy) {
+    QWindow& window = adapter_.impl().window();
+    const QPointF at(x, y);
+    QWheelEvent event(at, window.mapToGlobal(at), QPoint(0, 0), QPoint(angle_dx, angle_dy), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(&window, &event);
+}
+
+bool WindowHarness::resize(int width, int height) {
+    QWindow& window = adapter_.impl().window();
+    window.resize(width, height);
+    // The window may keep another size (its minimum); its item follows
+    // whichever it keeps once the resize event has come.
+    return QTest::qWaitFor([&] {
+        const ItemTreeRc root = adapter_.impl().root();
+        if (!root) return false;
+        const Rect item = root.vtable().item_geometry(root.borrow(), 0);
+        return item.width == static_cast<float>(window.width()) && item.height == static_cast<float>(window.height());
+    });
+}
+
+void WindowHarness::pass() { adapter_.impl().frame(); }
+
+void WindowHarness::step(std::uint64_t ms) {
+    AnimationClock::current().advance(ms);
+    pass();
+}
+
+void WindowHarness::wait(int ms) { QTest::qWait(ms); }
+
+bool WindowHarness::wait_until(const std::function<bool()>& done, int timeout_ms) {
+    return QTest::qWaitFor(done, timeout_ms);
+}
+
+Frame WindowHarness::frame() {
+    const QImage image = adapter_.impl().render().convertToFormat(QImage::Format_ARGB32);
+    Frame frame{image.width(), image.height(), static_cast<float>(image.devicePixelRatio()), {}};
+    frame.argb.reserve(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        frame.argb.insert(frame.argb.end(), row, row + image.width());
+    }
+    return frame;
+}
+
+bool WindowHarness::save_png(const std::string& path) {
+    return adapter_.impl().render().save(QString::fromStdString(path), "PNG");
+}
+
+Size WindowHarness::size() const {
+    const QSize size = adapter_.impl().window().size();
+    return {static_cast<float>(size.width()), static_cast<float>(size.height())};
+}
+
+Size WindowHarness::minimum_size() const {
+    const QSize size = adapter_.impl().window().minimumSize();
+    return {static_cast<float>(size.width()), static_cast<float>(size.height())};
+}
+
+std::string WindowHarness::title() const { return adapter_.impl().window().title().toStdString(); }
+
+std::vector<AccessibleNode> WindowHarness::accessible_tree() const {
+    std::vector<AccessibleNode> out;
+    const QWindow& window = adapter_.impl().window();
+    if (QAccessibleInterface* root = adapter_.impl().window().accessibleRoot()) collect(window, *root, 0, out);
+    return out;
+}
+
+}  // namespace tk::platform::testing
