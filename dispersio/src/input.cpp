@@ -1,47 +1,31 @@
 #include "input.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <system_error>
 
 #include "number_grammar.hpp"
+#include "standard_streams.hpp"
 
 namespace dispersio {
 
-std::string os_error_text(int error) {
-    return std::system_category().message(error) + " (os error " + std::to_string(error) + ")";
-}
-
-std::optional<std::string> read_all(int fd, GrowingArray<char>& text) {
+std::optional<std::string> read_all(GrowingArray<char>& text) {
     constexpr std::size_t kFirstBlock = std::size_t{1} << 20;  // when the size is not known
     constexpr std::size_t kLargestRead = std::size_t{1} << 30;
 
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        const off_t position = ::lseek(fd, 0, SEEK_CUR);
-        const off_t rest = info.st_size - (position > 0 ? position : 0);
-        // One byte more than the file holds, so that the read that finds the
-        // end has room and the buffer never grows unless the file does.
-        if (rest > 0) text.reserve(static_cast<std::size_t>(rest) + 1 + kInputPadding);
+    // One byte more than a regular file holds, so that the read that finds
+    // the end has room and the buffer never grows unless the file does.
+    if (const std::optional<std::size_t> rest = standard_input_size(); rest && *rest > 0) {
+        text.reserve(*rest + 1 + kInputPadding);
     }
     for (;;) {
         if (text.capacity() - text.size() <= kInputPadding) {
             text.reserve(std::max(text.capacity() * 2, kFirstBlock + kInputPadding));
         }
         const std::size_t room = std::min(text.capacity() - text.size() - kInputPadding, kLargestRead);
-        const ssize_t got = ::read(fd, text.data() + text.size(), room);
-        if (got > 0) {
-            text.extend_by(static_cast<std::size_t>(got));
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            return os_error_text(errno);
-        }
+        const Transfer got = read_standard_input(text.data() + text.size(), room);
+        if (got.error != 0) return os_error_text(got.error);
+        if (got.bytes == 0) break;
+        text.extend_by(got.bytes);
     }
     text.reserve(text.size() + kInputPadding);
     std::memset(text.data() + text.size(), ' ', kInputPadding);

@@ -15,15 +15,11 @@ namespace dispersio {
 // are spaces, so that it can look at whole blocks without checking the end.
 inline constexpr std::size_t kInputPadding = 64;
 
-// Reads the file descriptor to its end into `text` (which must be empty) in
-// large blocks, and fills kInputPadding spaces after the last byte read. When
-// the descriptor is a regular file the buffer is sized from it once. Returns
-// the error's text when a read fails.
-std::optional<std::string> read_all(int fd, GrowingArray<char>& text);
-
-// The text of the operating-system error `error`, such as
-// "No space left on device (os error 28)".
-std::string os_error_text(int error);
+// Reads standard input to its end into `text` (which must be empty) in large
+// blocks, and fills kInputPadding spaces after the last byte read. When the
+// input is a regular file the buffer is sized from it once. Returns the
+// error's text when a read fails.
+std::optional<std::string> read_all(GrowingArray<char>& text);
 
 // The text of the failure to read input that is not UTF-8.
 inline constexpr std::string_view kInvalidUtf8Text = "stream did not contain valid UTF-8";

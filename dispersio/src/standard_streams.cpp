@@ -1,0 +1,106 @@
+#include "standard_streams.hpp"
+
+#include <cerrno>
+#include <cstdint>
+#include <system_error>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
+namespace dispersio {
+namespace {
+
+#ifdef _WIN32
+
+constexpr int kInput = 0;
+constexpr int kOutput = 1;
+constexpr int kError = 2;
+
+// The C runtime counts in unsigned int.
+unsigned clamped(std::size_t size) { return static_cast<unsigned>(size < (1u << 30) ? size : (1u << 30)); }
+
+std::int64_t raw_read(char* buffer, std::size_t size) { return _read(kInput, buffer, clamped(size)); }
+std::int64_t raw_write(int fd, const char* data, std::size_t size) { return _write(fd, data, clamped(size)); }
+
+// The bytes from the position to the end of a regular file.
+std::optional<std::int64_t> rest_of_regular_file() {
+    struct _stat64 info {};
+    if (_fstat64(kInput, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
+    const std::int64_t position = _lseeki64(kInput, 0, SEEK_CUR);
+    return info.st_size - (position > 0 ? position : 0);
+}
+
+// The C runtime's error numbers are errno values, not Windows error codes.
+const std::error_category& error_category() { return std::generic_category(); }
+
+#else
+
+constexpr int kInput = STDIN_FILENO;
+constexpr int kOutput = STDOUT_FILENO;
+constexpr int kError = STDERR_FILENO;
+
+std::int64_t raw_read(char* buffer, std::size_t size) { return ::read(kInput, buffer, size); }
+std::int64_t raw_write(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
+
+std::optional<std::int64_t> rest_of_regular_file() {
+    struct stat info {};
+    if (::fstat(kInput, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    const off_t position = ::lseek(kInput, 0, SEEK_CUR);
+    return info.st_size - (position > 0 ? position : 0);
+}
+
+const std::error_category& error_category() { return std::system_category(); }
+
+#endif
+
+// A read or write whose result is the count of bytes moved or -1 with errno
+// set, repeated while a signal interrupts it.
+template <class Call>
+Transfer repeat_interrupted(Call call) {
+    for (;;) {
+        const std::int64_t moved = call();
+        if (moved >= 0) return {static_cast<std::size_t>(moved), 0};
+        if (errno != EINTR) return {0, errno};
+    }
+}
+
+}  // namespace
+
+void prepare_standard_streams() {
+#ifdef _WIN32
+    // Text mode would turn "\r\n" into "\n" and end the input at a Ctrl-Z byte.
+    for (const int stream : {kInput, kOutput, kError}) _setmode(stream, _O_BINARY);
+#else
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+std::optional<std::size_t> standard_input_size() {
+    const std::optional<std::int64_t> rest = rest_of_regular_file();
+    if (!rest) return std::nullopt;
+    return static_cast<std::size_t>(*rest > 0 ? *rest : 0);
+}
+
+Transfer read_standard_input(char* buffer, std::size_t size) {
+    return repeat_interrupted([&] { return raw_read(buffer, size); });
+}
+
+Transfer write_standard_stream(StandardStream stream, const char* data, std::size_t size) {
+    const int fd = stream == StandardStream::output ? kOutput : kError;
+    return repeat_interrupted([&] { return raw_write(fd, data, size); });
+}
+
+std::string os_error_text(int error) {
+    return error_category().message(error) + " (os error " + std::to_string(error) + ")";
+}
+
+}  // namespace dispersio
