@@ -4,33 +4,8 @@
 #include <cstring>
 
 #include "number_grammar.hpp"
-#include "standard_streams.hpp"
 
 namespace dispersio {
-
-std::optional<std::string> read_all(GrowingArray<char>& text) {
-    constexpr std::size_t kFirstBlock = std::size_t{1} << 20;  // when the size is not known
-    constexpr std::size_t kLargestRead = std::size_t{1} << 30;
-
-    // One byte more than a regular file holds, so that the read that finds
-    // the end has room and the buffer never grows unless the file does.
-    if (const std::optional<std::size_t> rest = standard_input_size(); rest && *rest > 0) {
-        text.reserve(*rest + 1 + kInputPadding);
-    }
-    for (;;) {
-        if (text.capacity() - text.size() <= kInputPadding) {
-            text.reserve(std::max(text.capacity() * 2, kFirstBlock + kInputPadding));
-        }
-        const std::size_t room = std::min(text.capacity() - text.size() - kInputPadding, kLargestRead);
-        const Transfer got = read_standard_input(text.data() + text.size(), room);
-        if (got.error != 0) return os_error_text(got.error);
-        if (got.bytes == 0) break;
-        text.extend_by(got.bytes);
-    }
-    text.reserve(text.size() + kInputPadding);
-    std::memset(text.data() + text.size(), ' ', kInputPadding);
-    return std::nullopt;
-}
 
 namespace {
 
@@ -142,11 +117,13 @@ private:
 // convert; from then on only counts them.
 class NumberSink {
 public:
-    NumberSink(const char* readable_end, GrowingArray<double>& values)
-        : readable_end_(readable_end), values_(values) {}
+    NumberSink(Numbers& result, GrowingArray<double>& values) : result_(result), values_(values) {}
+
+    // How far from a token's start the text may be read, for the walk to come.
+    void set_readable_end(const char* readable_end) { readable_end_ = readable_end; }
 
     std::size_t quick(const char* p) {
-        if (result_.first_invalid.data() != nullptr) return 0;
+        if (!converting_) return 0;
         double value = 0.0;
         bool numeral = false;
         const std::size_t length = parse_short_numeral(p, value, numeral);
@@ -155,24 +132,22 @@ public:
         if (numeral) {
             add(value);
         } else {
-            result_.first_invalid = std::string_view(p, length);
+            refuse(std::string_view(p, length));
         }
         return length;
     }
 
     void token(const char* begin, const char* end) {
         ++result_.token_count;
-        if (result_.first_invalid.data() != nullptr) return;
+        if (!converting_) return;
         const std::string_view token(begin, static_cast<std::size_t>(end - begin));
         double value = 0.0;
         if (parse_number(token, static_cast<std::size_t>(readable_end_ - begin), value)) {
             add(value);
         } else {
-            result_.first_invalid = token;
+            refuse(token);
         }
     }
-
-    Numbers& result() { return result_; }
 
 private:
     void add(double value) {
@@ -180,10 +155,26 @@ private:
         result_.largest.add(value);
     }
 
-    const char* readable_end_;
+    // The text it points into is about to be overwritten: the token is kept as a copy.
+    void refuse(std::string_view token) {
+        result_.first_invalid = std::string(token);
+        converting_ = false;
+    }
+
+    Numbers& result_;
     GrowingArray<double>& values_;
-    Numbers result_;
+    const char* readable_end_ = nullptr;
+    bool converting_ = true;
 };
+
+// The length of text[0, size) up to and with its last ASCII white space; 0
+// when there is none. No token or character goes on across that byte.
+std::size_t through_last_ascii_space(const char* text, std::size_t size) {
+    for (std::size_t length = size; length > 0; --length) {
+        if (is_ascii_space(static_cast<unsigned char>(text[length - 1]))) return length;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -192,10 +183,37 @@ bool split_at_white_space(const char* text, std::size_t size, GrowingArray<std::
     return walk_tokens(text, size, sink);
 }
 
-Numbers read_numbers(const char* text, std::size_t size, GrowingArray<double>& values) {
-    NumberSink sink(text + size + kInputPadding, values);
-    sink.result().utf8 = walk_tokens(text, size, sink);
-    return sink.result();
+Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, std::size_t block) {
+    constexpr std::size_t kLargestRead = std::size_t{1} << 30;
+    Numbers result;
+    NumberSink sink(result, values);
+    GrowingArray<char> buffer;
+    buffer.reserve(block + kInputPadding);
+    std::size_t filled = 0;  // bytes read and not yet scanned, from buffer.data()
+    for (;;) {
+        if (buffer.capacity() - filled <= kInputPadding) buffer.reserve(buffer.capacity() * 2);
+        const std::size_t room = std::min(buffer.capacity() - filled - kInputPadding, kLargestRead);
+        const Transfer got = source(buffer.data() + filled, room);
+        if (got.error != 0) {
+            result.read_error = os_error_text(got.error);
+            return result;
+        }
+        const bool at_end = got.bytes == 0;
+        filled += got.bytes;
+        if (!result.utf8) {
+            filled = 0;
+        } else {
+            // The scan may look past what it takes, up to kInputPadding bytes past what was read.
+            char* const text = buffer.data();
+            std::memset(text + filled, ' ', kInputPadding);
+            const std::size_t complete = at_end ? filled : through_last_ascii_space(text, filled);
+            sink.set_readable_end(text + filled + kInputPadding);
+            result.utf8 = walk_tokens(text, complete, sink);
+            std::memmove(text, text + complete, filled - complete);
+            filled -= complete;
+        }
+        if (at_end) return result;
+    }
 }
 
 }  // namespace dispersio

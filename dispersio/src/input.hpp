@@ -1,25 +1,22 @@
-// Reading standard input whole, and cutting it into tokens at white space.
+// Reading the input: checking that it is UTF-8, cutting it into tokens at
+// white space and converting them.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "deviation.hpp"
 #include "growing_array.hpp"
+#include "standard_streams.hpp"
 
 namespace dispersio {
 
-// The number of bytes after the input's end that the scanner may read: they
+// The number of bytes after a text's end that the scanner may read: they
 // are spaces, so that it can look at whole blocks without checking the end.
 inline constexpr std::size_t kInputPadding = 64;
-
-// Reads standard input to its end into `text` (which must be empty) in large
-// blocks, and fills kInputPadding spaces after the last byte read. When the
-// input is a regular file the buffer is sized from it once. Returns the
-// error's text when a read fails.
-std::optional<std::string> read_all(GrowingArray<char>& text);
 
 // The text of the failure to read input that is not UTF-8.
 inline constexpr std::string_view kInvalidUtf8Text = "stream did not contain valid UTF-8";
@@ -31,19 +28,30 @@ inline constexpr std::string_view kInvalidUtf8Text = "stream did not contain val
 // UTF-8.
 bool split_at_white_space(const char* text, std::size_t size, GrowingArray<std::string_view>& tokens);
 
-// What one pass over the input found.
+// Where the input comes from: reads at most `size` bytes into `buffer`, and
+// reads no bytes at the end.
+using InputSource = std::function<Transfer(char* buffer, std::size_t size)>;
+
+// What one pass over the input found, in the order in which it decides the
+// outcome.
 struct Numbers {
-    bool utf8 = true;              // false: the scan stopped at bytes that are not UTF-8
-    std::size_t token_count = 0;   // the tokens, whether they convert or not
-    std::string_view first_invalid;  // the first token that is no number; data() is null when there is none
-    LargestMagnitude largest;      // of the values converted
+    std::optional<std::string> read_error;     // the text of the failed read
+    bool utf8 = true;                          // false: the input is not UTF-8
+    std::size_t token_count = 0;               // the tokens, whether they convert or not
+    std::optional<std::string> first_invalid;  // the first token that is no number
+    LargestMagnitude largest;                  // of the values converted
 };
 
-// Checks, splits and converts in one pass, as split_at_white_space and then
-// parse_number on each token would, without keeping the tokens: appends the
-// value of each token to `values` until the first one that does not convert,
-// and from there on only counts tokens. `text` must be followed by
-// kInputPadding spaces.
-Numbers read_numbers(const char* text, std::size_t size, GrowingArray<double>& values);
+// The size of the block that read_numbers reads into and scans while it is
+// still in the cache; a longer piece without ASCII white space grows it.
+inline constexpr std::size_t kReadBlock = std::size_t{1} << 18;
+
+// Reads the input to its end and, block by block, checks, splits and converts
+// it as split_at_white_space and then parse_number on each token would,
+// without keeping the text: appends the value of each token to `values` until
+// the first one that does not convert, and from there on only counts tokens.
+// After bytes that are not UTF-8 it only reads on, since a failed read still
+// comes first.
+Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, std::size_t block = kReadBlock);
 
 }  // namespace dispersio

@@ -44,16 +44,12 @@ int print_line(StandardStream stream, std::string line, int status) {
 int fail(std::string message) { return print_line(StandardStream::error, std::move(message), kFailure); }
 
 int run() {
-    dispersio::GrowingArray<char> text;
-    if (auto error = dispersio::read_all(text)) return fail("Failed to read from stdin: " + *error);
-
     dispersio::GrowingArray<double> values;
-    const dispersio::Numbers numbers = dispersio::read_numbers(text.data(), text.size(), values);
+    const dispersio::Numbers numbers = dispersio::read_numbers(dispersio::read_standard_input, values);
+    if (numbers.read_error) return fail("Failed to read from stdin: " + *numbers.read_error);
     if (!numbers.utf8) return fail("Failed to read from stdin: " + std::string(dispersio::kInvalidUtf8Text));
     if (numbers.token_count < 2) return fail("Need >=2 numbers on stdin");
-    if (numbers.first_invalid.data() != nullptr) {
-        return fail("Invalid number in input: '" + std::string(numbers.first_invalid) + "'");
-    }
+    if (numbers.first_invalid) return fail("Invalid number in input: '" + *numbers.first_invalid + "'");
 
     const auto deviation = dispersio::sample_standard_deviation(values.view(), numbers.largest.value());
     if (const auto* error = std::get_if<math_lib::MathErrorKind>(&deviation)) {

@@ -7,10 +7,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
-#include <sys/types.h>
 #else
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -31,14 +28,6 @@ unsigned clamped(std::size_t size) { return static_cast<unsigned>(size < (1u << 
 std::int64_t raw_read(char* buffer, std::size_t size) { return _read(kInput, buffer, clamped(size)); }
 std::int64_t raw_write(int fd, const char* data, std::size_t size) { return _write(fd, data, clamped(size)); }
 
-// The bytes from the position to the end of a regular file.
-std::optional<std::int64_t> rest_of_regular_file() {
-    struct _stat64 info {};
-    if (_fstat64(kInput, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
-    const std::int64_t position = _lseeki64(kInput, 0, SEEK_CUR);
-    return info.st_size - (position > 0 ? position : 0);
-}
-
 // The C runtime's error numbers are errno values, not Windows error codes.
 const std::error_category& error_category() { return std::generic_category(); }
 
@@ -50,13 +39,6 @@ constexpr int kError = STDERR_FILENO;
 
 std::int64_t raw_read(char* buffer, std::size_t size) { return ::read(kInput, buffer, size); }
 std::int64_t raw_write(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
-
-std::optional<std::int64_t> rest_of_regular_file() {
-    struct stat info {};
-    if (::fstat(kInput, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    const off_t position = ::lseek(kInput, 0, SEEK_CUR);
-    return info.st_size - (position > 0 ? position : 0);
-}
 
 const std::error_category& error_category() { return std::system_category(); }
 
@@ -82,12 +64,6 @@ void prepare_standard_streams() {
 #else
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-}
-
-std::optional<std::size_t> standard_input_size() {
-    const std::optional<std::int64_t> rest = rest_of_regular_file();
-    if (!rest) return std::nullopt;
-    return static_cast<std::size_t>(*rest > 0 ? *rest : 0);
 }
 
 Transfer read_standard_input(char* buffer, std::size_t size) {

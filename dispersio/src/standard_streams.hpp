@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 namespace dispersio {
@@ -13,10 +12,6 @@ enum class StandardStream { output, error };
 // Makes every byte pass the streams unchanged (no line-end translation), and
 // a write to a closed pipe a failed write rather than the end of the process.
 void prepare_standard_streams();
-
-// The bytes left in standard input when it is a regular file; nothing when
-// it is not, or its size cannot be told.
-std::optional<std::size_t> standard_input_size();
 
 // One read or write: the bytes it moved, or the operating system's error
 // number (0 when there is none). An interrupted call is repeated, never

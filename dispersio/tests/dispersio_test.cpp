@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -268,20 +269,47 @@ struct Read {
     double largest = 0.0;
 };
 
-Read read(std::string_view text) {
-    GrowingArray<char> buffer;
-    buffer.reserve(text.size() + kInputPadding);
-    std::memcpy(buffer.data(), text.data(), text.size());
-    std::memset(buffer.data() + text.size(), ' ', kInputPadding);
+bool same_values(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+// Hands out `text` at most `piece` bytes a read.
+InputSource source_of(std::string_view text, std::size_t piece) {
+    return [text, piece](char* buffer, std::size_t size) mutable {
+        const std::size_t bytes = std::min({size, piece, text.size()});
+        std::memcpy(buffer, text.data(), bytes);
+        text.remove_prefix(bytes);
+        return Transfer{bytes, 0};
+    };
+}
+
+Read read_from(const InputSource& source, std::size_t block) {
     GrowingArray<double> values;
-    const Numbers numbers = read_numbers(buffer.data(), text.size(), values);
+    const Numbers numbers = read_numbers(source, values, block);
+    EXPECT_FALSE(numbers.read_error.has_value());
     Read result;
     result.utf8 = numbers.utf8;
     result.count = numbers.token_count;
-    if (numbers.first_invalid.data() != nullptr) result.first_invalid = std::string(numbers.first_invalid);
+    result.first_invalid = numbers.first_invalid;
     result.values.assign(values.view().begin(), values.view().end());
     result.largest = numbers.largest.value();
     return result;
+}
+
+// Whole, and in pieces small enough to cut tokens, characters and white space
+// at every place, in a block that must grow for long tokens.
+Read read(std::string_view text) {
+    const Read whole = read_from(source_of(text, text.size() + 1), kReadBlock);
+    for (const std::size_t piece : {1, 3, 7, 64}) {
+        const Read in_pieces = read_from(source_of(text, piece), 16);
+        EXPECT_EQ(in_pieces.utf8, whole.utf8) << text << " in pieces of " << piece;
+        if (!whole.utf8) continue;
+        EXPECT_EQ(in_pieces.count, whole.count) << text << " in pieces of " << piece;
+        EXPECT_EQ(in_pieces.first_invalid, whole.first_invalid) << text << " in pieces of " << piece;
+        EXPECT_TRUE(same_values(in_pieces.values, whole.values)) << text << " in pieces of " << piece;
+        EXPECT_TRUE(same_double(in_pieces.largest, whole.largest)) << text << " in pieces of " << piece;
+    }
+    return whole;
 }
 
 // The same in separate steps: split, count, then convert up to the first
@@ -302,10 +330,6 @@ Read read_in_steps(std::string_view text) {
         if (!(magnitude <= result.largest)) result.largest = std::isfinite(magnitude) ? magnitude : HUGE_VAL;
     }
     return result;
-}
-
-bool same_values(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 // Input that is not UTF-8 decides the outcome, so what else the pass found
@@ -369,6 +393,25 @@ TEST(ReadNumbers, BytesThatAreNotUtf8FailAnywhere) {
     for (const char* text : {"\xff 1 2", "1 2 \xc3", "1 2 3\xff", "x 1 2 \x80", "1 x \xe2\x80 2", "1e5e5 \xed\xa0\x80",
                              "1\xc0\xaf 2"}) {
         EXPECT_FALSE(read(text).utf8) << text;
+    }
+}
+
+// A read that fails after `text` decides the outcome, whatever the text holds.
+TEST(ReadNumbers, AFailedReadComesFirst) {
+    const std::string long_text = std::string(100, '1') + std::string(3000, ' ') + "x";
+    for (const std::string& text :
+         std::vector<std::string>{"", "1 2", "7", "x y", "\xff 1 2", "1 2 \xc3", long_text}) {
+        InputSource text_source = source_of(text, 5);
+        std::size_t left = text.size();
+        const InputSource failing = [&](char* buffer, std::size_t size) {
+            if (left == 0) return Transfer{0, EIO};
+            const Transfer transfer = text_source(buffer, size);
+            left -= transfer.bytes;
+            return transfer;
+        };
+        GrowingArray<double> values;
+        const Numbers numbers = read_numbers(failing, values, 16);
+        EXPECT_EQ(numbers.read_error, os_error_text(EIO)) << text;
     }
 }
 
