@@ -21,14 +21,14 @@ struct Rounded {
 };
 
 // a + b (Knuth's two-sum, no branch).
-Rounded two_sum(double a, double b) {
+[[gnu::always_inline]] inline Rounded two_sum(double a, double b) {
     const double sum = a + b;
     const double b_part = sum - a;
     return {sum, (a - (sum - b_part)) + (b - b_part)};
 }
 
 // Veltkamp's split of x into a high part of 26 bits and the rest.
-Rounded split(double x) {
+[[gnu::always_inline]] inline Rounded split(double x) {
     const double spread = 134217729.0 * x;  // 2^27 + 1
     const double high = spread - (spread - x);
     return {high, x - high};
@@ -44,7 +44,7 @@ Rounded two_product(double a, double b) {
 }
 
 // x · x, the same with one split.
-Rounded two_square(double x) {
+[[gnu::always_inline]] inline Rounded two_square(double x) {
     const double square = x * x;
     const Rounded parts = split(x);
     return {square, ((parts.value * parts.value - square) + 2.0 * parts.value * parts.error) + parts.error * parts.error};
