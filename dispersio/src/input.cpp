@@ -167,10 +167,11 @@ private:
     bool converting_ = true;
 };
 
-// The length of text[0, size) up to and with its last ASCII white space; 0
-// when there is none. No token or character goes on across that byte.
-std::size_t through_last_ascii_space(const char* text, std::size_t size) {
-    for (std::size_t length = size; length > 0; --length) {
+// The length of text[0, size) up to and with its last ASCII white space,
+// looked for from the end down to `from`; 0 when there is none there. No token
+// or character goes on across that byte.
+std::size_t through_last_ascii_space(const char* text, std::size_t from, std::size_t size) {
+    for (std::size_t length = size; length > from; --length) {
         if (is_ascii_space(static_cast<unsigned char>(text[length - 1]))) return length;
     }
     return 0;
@@ -199,6 +200,7 @@ Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, st
             return result;
         }
         const bool at_end = got.bytes == 0;
+        const std::size_t space_free = filled;  // what is left from before holds no ASCII white space
         filled += got.bytes;
         if (!result.utf8) {
             filled = 0;
@@ -206,7 +208,7 @@ Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, st
             // The scan may look past what it takes, up to kInputPadding bytes past what was read.
             char* const text = buffer.data();
             std::memset(text + filled, ' ', kInputPadding);
-            const std::size_t complete = at_end ? filled : through_last_ascii_space(text, filled);
+            const std::size_t complete = at_end ? filled : through_last_ascii_space(text, space_free, filled);
             sink.set_readable_end(text + filled + kInputPadding);
             result.utf8 = walk_tokens(text, complete, sink);
             std::memmove(text, text + complete, filled - complete);
