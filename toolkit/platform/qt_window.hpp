@@ -101,9 +101,12 @@ private:
     void schedule_frame();
     void update_window_properties();
     void focus(const ItemWeak& item, ItemKind kind);
-    // The topmost item of one of `kinds` (a set of kind_bit()) under a point.
-    std::optional<Located> hit(QPointF position, unsigned kinds, bool enabled_only);
+    // The topmost enabled item of one of `kinds` (a set of kind_bit()) under
+    // a point.
+    std::optional<Located> hit(QPointF position, unsigned kinds);
     void deliver_hover(QPointF position);
+    // Tells the hovered touch area that the pointer left it.
+    void leave_hover();
     void set_cursor(MouseCursor cursor);
     // The byte offset in a text input's text nearest to a point in the input.
     std::int32_t text_input_position(const TextInput& input, Size size, QPointF local);
@@ -120,7 +123,6 @@ private:
     bool frame_requested_ = false;
     bool repaint_all_ = false;
     bool shown_ = false;
-    bool size_from_layout_ = false;
     QEventLoop* loop_ = nullptr;
     QMetaObject::Connection pass_hook_;
 
@@ -129,7 +131,6 @@ private:
     ItemKind focus_kind_ = ItemKind::Empty;
     std::optional<Located> hover_;
     std::optional<Located> grab_;
-    ItemKind grab_kind_ = ItemKind::Empty;
     MouseCursor cursor_ = MouseCursor::Default;
 
     // What the renderer keeps per image item: the tinted pixels at one size.

@@ -27,6 +27,20 @@ QRectF qrect(const Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
 
 bool finite_point(const Rect& r) { return std::isfinite(r.x) && std::isfinite(r.y); }
 
+// A pointer event at a point in the item's own coordinates.
+PointerEvent pointer_event(PointerEventKind kind, QPointF local) {
+    return {kind, static_cast<float>(local.x()), static_cast<float>(local.y())};
+}
+
+// The root's window item (its item 0), if it is one.
+WindowItem* window_item(const ItemTreeRc& tree) { return tree.vtable().get_item_ref(tree.borrow(), 0).as<WindowItem>(); }
+
+// The root's layout info along both axes.
+std::pair<LayoutInfo, LayoutInfo> content_layout_info(const ItemTreeRc& tree) {
+    return {tree.vtable().layout_info(tree.borrow(), Orientation::Horizontal),
+            tree.vtable().layout_info(tree.borrow(), Orientation::Vertical)};
+}
+
 // Stops a visit; any value other than kVisitContinue does.
 constexpr VisitResult kVisitStop = 0;
 
@@ -166,14 +180,15 @@ public:
         if (pixels.isEmpty())
             return;
         // A transparent tint means no tint: the image keeps its own colours.
-        const QRgb tint_key = tint.alpha != 0 ? qcolor(tint).rgba() : 0;
+        const std::optional<QColor> tint_color =
+            tint.alpha != 0 ? std::optional<QColor>(qcolor(tint)) : std::nullopt;
+        const QRgb tint_key = tint_color ? tint_color->rgba() : 0;
         auto& cached = impl_.image_cache_[current_item];
         if (cached.source != image || cached.pixels != pixels || cached.tint != tint_key || cached.image.isNull()) {
             cached.source = image;
             cached.pixels = pixels;
             cached.tint = tint_key;
-            cached.image = render_image(image, pixels,
-                                        tint.alpha != 0 ? std::optional<QColor>(qcolor(tint)) : std::nullopt);
+            cached.image = render_image(image, pixels, tint_color);
             cached.image.setDevicePixelRatio(ratio);
         }
         painter_.drawImage(qrect(target), cached.image);
@@ -243,9 +258,8 @@ float PlatformWindowAdapter::Impl::default_font_size() const {
     const ItemTreeRc tree = root_.upgrade();
     if (!tree)
         return 0.0f;
-    const ItemRef item = tree.vtable().get_item_ref(tree.borrow(), 0);
-    const WindowItem* window_item = item.as<WindowItem>();
-    return window_item ? window_item->default_font_size.get() : 0.0f;
+    const WindowItem* item = window_item(tree);
+    return item ? item->default_font_size.get() : 0.0f;
 }
 
 float PlatformWindowAdapter::Impl::scale_factor() const {
@@ -277,10 +291,9 @@ void PlatformWindowAdapter::Impl::update_window_properties() {
     if (!tree)
         return;
     const auto [title, minimum] = window_properties_.evaluate([&] {
-        const WindowItem* window_item = tree.vtable().get_item_ref(tree.borrow(), 0).as<WindowItem>();
-        const LayoutInfo h = tree.vtable().layout_info(tree.borrow(), Orientation::Horizontal);
-        const LayoutInfo v = tree.vtable().layout_info(tree.borrow(), Orientation::Vertical);
-        return std::pair{window_item ? window_item->title.get() : std::string(),
+        const WindowItem* item = window_item(tree);
+        const auto [h, v] = content_layout_info(tree);
+        return std::pair{item ? item->title.get() : std::string(),
                          QSize(static_cast<int>(std::ceil(std::max(0.0f, h.min))),
                                static_cast<int>(std::ceil(std::max(0.0f, v.min))))};
     });
@@ -377,16 +390,15 @@ bool enabled(ItemRef item) {
 
 }  // namespace
 
-// The topmost item of one of `kinds` under a point: children before their
+// The topmost enabled item of one of `kinds` under a point: children before their
 // parent, later siblings before earlier ones.
-std::optional<PlatformWindowAdapter::Impl::Located> PlatformWindowAdapter::Impl::hit(QPointF position, unsigned kinds,
-                                                                                     bool enabled_only) {
+std::optional<PlatformWindowAdapter::Impl::Located> PlatformWindowAdapter::Impl::hit(QPointF position, unsigned kinds) {
     std::optional<Located> found;
     if (const ItemTreeRc tree = root_.upgrade()) {
         walk_items(
             tree, TraversalOrder::BackToFront, [&](const WalkedItem& w) { return enter_unless_clipped_out(w, position); },
             [&](const WalkedItem& w) {
-                if ((kinds & kind_bit(w.item.kind)) == 0 || !w.contains(position) || (enabled_only && !enabled(w.item)))
+                if ((kinds & kind_bit(w.item.kind)) == 0 || !w.contains(position) || !enabled(w.item))
                     return false;
                 found = w.located();
                 return true;
@@ -440,21 +452,21 @@ void PlatformWindowAdapter::Impl::set_cursor(MouseCursor cursor) {
         window_->unsetCursor();
 }
 
+void PlatformWindowAdapter::Impl::leave_hover() {
+    if (const auto old = resolve(hover_->item))
+        handle_pointer_event(*old->item.as<TouchArea>(), {PointerEventKind::Exit, 0, 0}, hover_->size);
+}
+
 void PlatformWindowAdapter::Impl::deliver_hover(QPointF position) {
-    const std::optional<Located> under = hit(position, kind_bit(ItemKind::TouchArea), true);
-    if (hover_ && (!under || !same_item(hover_->item, under->item))) {
-        if (const auto old = resolve(hover_->item))
-            handle_pointer_event(*old->item.as<TouchArea>(), {PointerEventKind::Exit, 0, 0}, hover_->size);
-    }
+    const std::optional<Located> under = hit(position, kind_bit(ItemKind::TouchArea));
+    if (hover_ && (!under || !same_item(hover_->item, under->item)))
+        leave_hover();
     hover_ = under;
     MouseCursor cursor = MouseCursor::Default;
     if (under) {
         if (const auto now = resolve(under->item)) {
             TouchArea& area = *now->item.as<TouchArea>();
-            const QPointF local = position - under->origin;
-            handle_pointer_event(area,
-                                 {PointerEventKind::Move, static_cast<float>(local.x()), static_cast<float>(local.y())},
-                                 under->size);
+            handle_pointer_event(area, pointer_event(PointerEventKind::Move, position - under->origin), under->size);
             cursor = area.mouse_cursor.get();
         }
     }
@@ -481,8 +493,7 @@ void PlatformWindowAdapter::Impl::pointer_moved(QPointF position) {
     }
     const QPointF local = position - grab_->origin;
     if (TouchArea* area = grabbed->item.as<TouchArea>()) {
-        handle_pointer_event(*area, {PointerEventKind::Move, static_cast<float>(local.x()), static_cast<float>(local.y())},
-                             grab_->size);
+        handle_pointer_event(*area, pointer_event(PointerEventKind::Move, local), grab_->size);
     } else if (TextInput* input = grabbed->item.as<TextInput>()) {
         set_selection(*input, input->anchor_position.get(), text_input_position(*input, grab_->size, local));
     }
@@ -493,9 +504,9 @@ void PlatformWindowAdapter::Impl::pointer_pressed(QPointF position) {
         return;
     // The topmost touch area or text input under the pointer takes the press;
     // with none, the focus scope under it takes the focus.
-    std::optional<Located> target = hit(position, kind_bit(ItemKind::TouchArea) | kind_bit(ItemKind::TextInput), true);
+    std::optional<Located> target = hit(position, kind_bit(ItemKind::TouchArea) | kind_bit(ItemKind::TextInput));
     if (!target)
-        target = hit(position, kind_bit(ItemKind::FocusScope), true);
+        target = hit(position, kind_bit(ItemKind::FocusScope));
     if (!target)
         return;
     const auto resolved = resolve(target->item);
@@ -503,8 +514,8 @@ void PlatformWindowAdapter::Impl::pointer_pressed(QPointF position) {
         return;
     const QPointF local = position - target->origin;
     if (TouchArea* area = resolved->item.as<TouchArea>()) {
-        const InputResult result = handle_pointer_event(
-            *area, {PointerEventKind::Press, static_cast<float>(local.x()), static_cast<float>(local.y())}, target->size);
+        const InputResult result =
+            handle_pointer_event(*area, pointer_event(PointerEventKind::Press, local), target->size);
         if (result == InputResult::GrabPointer)
             grab_ = target;
     } else if (TextInput* input = resolved->item.as<TextInput>()) {
@@ -524,9 +535,7 @@ void PlatformWindowAdapter::Impl::pointer_released(QPointF position) {
                 const QPointF local = position - grab_->origin;
                 const Size size = grab_->size;
                 grab_.reset();
-                handle_pointer_event(
-                    *area, {PointerEventKind::Release, static_cast<float>(local.x()), static_cast<float>(local.y())},
-                    size);
+                handle_pointer_event(*area, pointer_event(PointerEventKind::Release, local), size);
             } else {
                 pointer_moved(position);
             }
@@ -540,8 +549,7 @@ void PlatformWindowAdapter::Impl::pointer_left() {
     if (grab_)
         return;
     if (hover_) {
-        if (const auto old = resolve(hover_->item))
-            handle_pointer_event(*old->item.as<TouchArea>(), {PointerEventKind::Exit, 0, 0}, hover_->size);
+        leave_hover();
         hover_.reset();
     }
     set_cursor(MouseCursor::Default);
@@ -619,9 +627,9 @@ void PlatformWindowAdapter::Impl::resized() {
     const ItemTreeRc tree = root_.upgrade();
     if (!tree)
         return;
-    if (WindowItem* window_item = tree.vtable().get_item_ref(tree.borrow(), 0).as<WindowItem>()) {
-        window_item->width.set(static_cast<float>(window_->width()));
-        window_item->height.set(static_cast<float>(window_->height()));
+    if (WindowItem* item = window_item(tree)) {
+        item->width.set(static_cast<float>(window_->width()));
+        item->height.set(static_cast<float>(window_->height()));
     }
 }
 
@@ -637,8 +645,7 @@ std::optional<PlatformError> PlatformWindowAdapter::Impl::show() {
     if (const ItemTreeRc tree = root_.upgrade()) {
         // The first size is the content's preferred size, never below its
         // minimum; layout questions are asked only now.
-        const LayoutInfo h = tree.vtable().layout_info(tree.borrow(), Orientation::Horizontal);
-        const LayoutInfo v = tree.vtable().layout_info(tree.borrow(), Orientation::Vertical);
+        const auto [h, v] = content_layout_info(tree);
         const int width = static_cast<int>(std::ceil(std::max({h.preferred, h.min, 1.0f})));
         const int height = static_cast<int>(std::ceil(std::max({v.preferred, v.min, 1.0f})));
         window_->resize(width, height);
