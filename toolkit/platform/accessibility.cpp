@@ -37,7 +37,7 @@ public:
         impl_.accessible = this;
     }
     ~WindowAccessible() override {
-        drop_children(0);
+        drop_children();
         if (impl_.accessible == this)
             impl_.accessible = nullptr;
     }
@@ -66,7 +66,7 @@ public:
 
 private:
     const std::vector<ItemAccessible*>& children() const;
-    void drop_children(std::size_t keep);
+    void drop_children();
 
     PlatformWindowAdapter::Impl& impl_;
     mutable std::vector<ItemAccessible*> children_;
@@ -202,8 +202,8 @@ const std::vector<ItemAccessible*>& WindowAccessible::children() const {
     return children_;
 }
 
-void WindowAccessible::drop_children(std::size_t keep) {
-    while (children_.size() > keep) {
+void WindowAccessible::drop_children() {
+    while (!children_.empty()) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(children_.back()));
         children_.pop_back();
     }
