@@ -14,18 +14,6 @@ std::optional<TextSelection> visible_selection(const TextInput& input) {
                          input.selection_background_color.get()};
 }
 
-// The properties every text item has.
-template <class T>
-TextStyle common_style(const T& text) {
-    TextStyle style;
-    style.font_size = text.font_size.get();
-    style.font_weight = text.font_weight.get();
-    style.color = text.color.get();
-    style.horizontal_alignment = text.horizontal_alignment.get();
-    style.vertical_alignment = text.vertical_alignment.get();
-    return style;
-}
-
 const FullTextProperties& full_text(ItemRef item) {
     if (const Text* text = item.as<Text>()) return *text;
     return *item.as<StyledText>();
@@ -52,6 +40,17 @@ TextStyle measuring_style(const T& text) {
         style.letter_spacing = text.letter_spacing.get();
         style.wrap = text.wrap.get();
     }
+    return style;
+}
+
+// Everything a text is drawn with: what its size depends on, and its colour
+// and alignment.
+template <class T>
+TextStyle drawing_style(const T& text) {
+    TextStyle style = measuring_style(text);
+    style.color = text.color.get();
+    style.horizontal_alignment = text.horizontal_alignment.get();
+    style.vertical_alignment = text.vertical_alignment.get();
     return style;
 }
 
@@ -105,22 +104,9 @@ Rect fit_contain(NaturalSize image, const Rect& box) {
             drawn_width, drawn_height};
 }
 
-TextStyle text_style(const SimpleText& text) { return common_style(text); }
-
-TextStyle text_style(const FullTextProperties& text) {
-    TextStyle style = common_style(text);
-    style.font_family = text.font_family.get();
-    style.italic = text.font_italic.get();
-    style.letter_spacing = text.letter_spacing.get();
-    style.wrap = text.wrap.get();
-    return style;
-}
-
-TextStyle text_style(const TextInput& input) {
-    TextStyle style = common_style(input);
-    style.font_family = input.font_family.get();
-    return style;
-}
+TextStyle text_style(const SimpleText& text) { return drawing_style(text); }
+TextStyle text_style(const FullTextProperties& text) { return drawing_style(text); }
+TextStyle text_style(const TextInput& input) { return drawing_style(input); }
 
 DrawChildren draw_item(ItemRef item, const Rect& box, ItemRenderer& renderer) {
     const bool empty = covers_nothing(box.size());
