@@ -84,7 +84,9 @@ public:
         detail::UpdateGuard guard(updating_);
         if (!guard.entered()) return;
         Model current = model.get();
-        if (synced_ && current == synced_model_) return;
+        // Nothing was created for no model, so a first update without one has
+        // nothing to do either.
+        if (current == synced_model_) return;
         const std::size_t rows = current ? current->size() : 0;
         truncate(rows);
         for (std::size_t row = 0; row < rows; ++row) {
@@ -95,14 +97,12 @@ public:
             }
         }
         synced_model_ = std::move(current);
-        synced_ = true;
     }
 
 private:
     Create create_;
     Update update_;
     Model synced_model_;
-    bool synced_ = false;
     bool updating_ = false;
 };
 
