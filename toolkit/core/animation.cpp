@@ -40,14 +40,21 @@ constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
 bool runs_forever(const AnimationParams& params) {
     return params.iterations < 0.0f;
 }
+
+// Infinite for "forever"; NaN iterations count as none.
+double iteration_count(const AnimationParams& params) {
+    if (runs_forever(params)) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return params.iterations > 0.0f ? static_cast<double>(params.iterations) : 0.0;
+}
 }  // namespace
 
 std::uint64_t animation_end(const AnimationParams& params, std::uint64_t start_ms) {
     if (runs_forever(params)) {
         return kForever;
     }
-    // NaN iterations count as none.
-    const double iterations = params.iterations > 0.0f ? static_cast<double>(params.iterations) : 0.0;
+    const double iterations = iteration_count(params);
     const double end = static_cast<double>(start_ms) + static_cast<double>(params.delay_ms) +
                        std::ceil(static_cast<double>(params.duration_ms) * iterations);
     if (end >= 18446744073709551616.0) {
@@ -63,9 +70,7 @@ AnimationProgress animation_progress(const AnimationParams& params, std::uint64_
         return {reversed_first ? 1.0f : 0.0f, false};
     }
     const double active = static_cast<double>(elapsed_ms - params.delay_ms);
-    const double iterations =
-        runs_forever(params) ? std::numeric_limits<double>::infinity()
-                             : (params.iterations > 0.0f ? static_cast<double>(params.iterations) : 0.0);
+    const double iterations = iteration_count(params);
 
     // Position in iterations; its whole part is the iteration under way.
     double position = 0.0;
