@@ -7,7 +7,7 @@
 
 namespace calc {
 
-// "∞", "-∞", exponent form with six digits after the point for NaN and for
+// "∞", "-∞", "NaN"; exponent form with six digits after the point for
 // magnitudes >= 1e7 or <= 1e-7 (zero excepted), else the shortest positional
 // digits.
 std::string format_result(double x);
