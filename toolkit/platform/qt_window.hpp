@@ -108,6 +108,10 @@ private:
     // Tells the hovered touch area that the pointer left it.
     void leave_hover();
     void set_cursor(MouseCursor cursor);
+    // The lines of an item's text, laid out again only when the text, font or
+    // wrapping width changed since the item's last layout.
+    const LaidOutText& laid_out_text(const void* item, std::string_view text, const ResolvedFont& font,
+                                     std::optional<float> wrap);
     // The byte offset in a text input's text nearest to a point in the input.
     std::int32_t text_input_position(const TextInput& input, Size size, QPointF local);
 
@@ -141,7 +145,7 @@ private:
         QImage image;
     };
     std::map<const void*, CachedImage> image_cache_;
-    // ... and per text item: its lines.
+    // ... and per text item: its lines (laid_out_text()).
     struct CachedText {
         std::string text;
         ResolvedFont font;

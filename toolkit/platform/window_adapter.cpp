@@ -158,17 +158,14 @@ public:
                    const std::optional<TextSelection>& selection) override {
         const std::optional<float> wrap =
             style.wrap == TextWrap::WordWrap ? std::optional<float>(box.width) : std::nullopt;
-        const ResolvedFont resolved = resolve_font(style, default_font_size_);
-        // Lines are laid out again only when the text, font or width changed.
-        auto& cached = impl_.text_cache_[current_item];
-        if (!cached || cached->text != text || cached->font != resolved || cached->wrap != wrap)
-            cached = PlatformWindowAdapter::Impl::CachedText{std::string(text), resolved, wrap, layout_text(text, resolved, wrap)};
+        const LaidOutText& laid_out =
+            impl_.laid_out_text(current_item, text, resolve_font(style, default_font_size_), wrap);
         std::optional<SelectionColors> colors;
         if (selection)
             colors = SelectionColors{utf16_position(text, selection->start), utf16_position(text, selection->end),
                                      qcolor(selection->foreground), qcolor(selection->background)};
         // A text wider than its box overflows it; clips are the clip items'.
-        platform::draw_text(painter_, cached->laid_out,
+        platform::draw_text(painter_, laid_out,
                             {qrect(box), style.horizontal_alignment, style.vertical_alignment}, qcolor(style.color),
                             colors);
     }
@@ -473,9 +470,18 @@ void PlatformWindowAdapter::Impl::deliver_hover(QPointF position) {
     set_cursor(cursor);
 }
 
+const LaidOutText& PlatformWindowAdapter::Impl::laid_out_text(const void* item, std::string_view text,
+                                                               const ResolvedFont& font, std::optional<float> wrap) {
+    auto& cached = text_cache_[item];
+    if (!cached || cached->text != text || cached->font != font || cached->wrap != wrap)
+        cached = CachedText{std::string(text), font, wrap, layout_text(text, font, wrap)};
+    return cached->laid_out;
+}
+
 std::int32_t PlatformWindowAdapter::Impl::text_input_position(const TextInput& input, Size size, QPointF local) {
     const std::string text = input.text.get();
-    const LaidOutText laid_out = layout_text(text, resolve_font(text_style(input), default_font_size()), std::nullopt);
+    const LaidOutText& laid_out =
+        laid_out_text(&input, text, resolve_font(text_style(input), default_font_size()), std::nullopt);
     const TextPlacement placement{QRectF(0, 0, size.width, size.height), input.horizontal_alignment.get(),
                                   input.vertical_alignment.get()};
     return static_cast<std::int32_t>(utf8_offset(laid_out.text, text_position_at(laid_out, placement, local)));
