@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "math_lib/math_lib.hpp"
@@ -12,7 +13,7 @@ namespace {
 
 using K = Token::Kind;
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 constexpr double largest_exponent = 4294967295.0;
 constexpr std::int64_t largest_factor_count = 2147483647;
 

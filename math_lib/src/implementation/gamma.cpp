@@ -2,6 +2,7 @@
 // g = 10.900511, reflected below 0.5. The order of the operations is part of
 // the result.
 #include <cmath>
+#include <numbers>
 
 #include "math_lib/math_lib.hpp"
 
@@ -9,8 +10,8 @@ namespace math_lib {
 namespace {
 
 constexpr double g = 10.900511;
-constexpr double e = 2.718281828459045;
-constexpr double pi = 3.141592653589793;
+using std::numbers::e;
+using std::numbers::pi;
 constexpr double scale = 1.8603827342052657;
 
 // c0 … c10; the coefficients with an even index from c2 on are negative and
