@@ -98,6 +98,16 @@ bool walk_items(const ItemTreeRc& root, TraversalOrder order, const Before& befo
     return walk_items(root, -1, QPointF(0, 0), order, before, after);
 }
 
+// The same from a weakly held root; a root that is gone has nothing to walk.
+template <class Before, class After>
+bool walk_items(const ItemTreeWeak& root, TraversalOrder order, const Before& before, const After& after) {
+    const ItemTreeRc tree = root.upgrade();
+    return tree && walk_items(tree, order, before, after);
+}
+
+// An `after` for walks that only look at items before their children.
+constexpr auto kNothingAfter = [](const WalkedItem&) { return false; };
+
 namespace {
 
 // A live item reached through a weak reference, kept alive while held.
@@ -391,48 +401,42 @@ bool enabled(ItemRef item) {
 // parent, later siblings before earlier ones.
 std::optional<PlatformWindowAdapter::Impl::Located> PlatformWindowAdapter::Impl::hit(QPointF position, unsigned kinds) {
     std::optional<Located> found;
-    if (const ItemTreeRc tree = root_.upgrade()) {
-        walk_items(
-            tree, TraversalOrder::BackToFront, [&](const WalkedItem& w) { return enter_unless_clipped_out(w, position); },
-            [&](const WalkedItem& w) {
-                if ((kinds & kind_bit(w.item.kind)) == 0 || !w.contains(position) || !enabled(w.item))
-                    return false;
-                found = w.located();
-                return true;
-            });
-    }
+    walk_items(
+        root_, TraversalOrder::BackToFront, [&](const WalkedItem& w) { return enter_unless_clipped_out(w, position); },
+        [&](const WalkedItem& w) {
+            if ((kinds & kind_bit(w.item.kind)) == 0 || !w.contains(position) || !enabled(w.item))
+                return false;
+            found = w.located();
+            return true;
+        });
     return found;
 }
 
 std::optional<PlatformWindowAdapter::Impl::Located> PlatformWindowAdapter::Impl::locate(const ItemWeak& wanted) {
     std::optional<Located> found;
-    if (const ItemTreeRc tree = root_.upgrade()) {
-        walk_items(
-            tree, TraversalOrder::FrontToBack,
-            [&](const WalkedItem& w) {
-                if (w.index != wanted.index || w.tree.downgrade() != wanted.tree)
-                    return Step::Enter;
-                found = w.located();
-                return Step::Stop;
-            },
-            [](const WalkedItem&) { return false; });
-    }
+    walk_items(
+        root_, TraversalOrder::FrontToBack,
+        [&](const WalkedItem& w) {
+            if (w.index != wanted.index || w.tree.downgrade() != wanted.tree)
+                return Step::Enter;
+            found = w.located();
+            return Step::Stop;
+        },
+        kNothingAfter);
     return found;
 }
 
 std::vector<PlatformWindowAdapter::Impl::Located> PlatformWindowAdapter::Impl::accessible_items() {
     std::vector<Located> items;
-    if (const ItemTreeRc tree = root_.upgrade()) {
-        walk_items(
-            tree, TraversalOrder::FrontToBack,
-            [&](const WalkedItem& w) {
-                const std::span<const ItemTreeNode> nodes = w.tree.vtable().item_tree_nodes(w.tree.borrow());
-                if (w.index < nodes.size() && nodes[w.index].accessible)
-                    items.push_back(w.located());
-                return Step::Enter;
-            },
-            [](const WalkedItem&) { return false; });
-    }
+    walk_items(
+        root_, TraversalOrder::FrontToBack,
+        [&](const WalkedItem& w) {
+            const std::span<const ItemTreeNode> nodes = w.tree.vtable().item_tree_nodes(w.tree.borrow());
+            if (w.index < nodes.size() && nodes[w.index].accessible)
+                items.push_back(w.located());
+            return Step::Enter;
+        },
+        kNothingAfter);
     return items;
 }
 
@@ -564,14 +568,12 @@ void PlatformWindowAdapter::Impl::pointer_left() {
 bool PlatformWindowAdapter::Impl::wheel(QPointF position, float dx, float dy) {
     // Offered to the touch areas under the pointer, topmost first, until one
     // takes it.
-    const ItemTreeRc tree = root_.upgrade();
-    return tree && walk_items(
-                       tree, TraversalOrder::BackToFront,
-                       [&](const WalkedItem& w) { return enter_unless_clipped_out(w, position); },
-                       [&](const WalkedItem& w) {
-                           TouchArea* area = w.item.as<TouchArea>();
-                           return area && w.contains(position) && handle_wheel(*area, dx, dy);
-                       });
+    return walk_items(
+        root_, TraversalOrder::BackToFront, [&](const WalkedItem& w) { return enter_unless_clipped_out(w, position); },
+        [&](const WalkedItem& w) {
+            TouchArea* area = w.item.as<TouchArea>();
+            return area && w.contains(position) && handle_wheel(*area, dx, dy);
+        });
 }
 
 void PlatformWindowAdapter::Impl::focus(const ItemWeak& item, ItemKind kind) {
