@@ -12,10 +12,6 @@ namespace tk {
 
 namespace {
 
-float spacing_total(float spacing, std::size_t cells) {
-    return cells > 1 ? spacing * static_cast<float>(cells - 1) : 0.0f;
-}
-
 float nan_to_zero(float value) { return std::isnan(value) ? 0.0f : value; }
 
 void check_groups(std::span<const CellGroup> groups, std::size_t cells) {
@@ -48,7 +44,7 @@ LayoutCache solve_box_layout(const BoxLayoutData& data) {
     }
 
     const float inner = data.size - (data.padding_before + data.padding_after);
-    const float gaps = spacing_total(data.spacing, n);
+    const float gaps = detail::spacing_total(data.spacing, n);
     float start = data.padding_before;
     float step = data.spacing;
     const bool room_to_spare = inner > preferred_sum + gaps;
@@ -117,7 +113,7 @@ LayoutInfo box_layout_info_along(std::span<const LayoutInfo> cells, float spacin
         max_sum += std::isnan(b.max) ? kUnboundedMax : b.max;
         stretch_sum += nan_to_zero(cell.stretch);
     }
-    const float base = padding_before + padding_after + spacing_total(spacing, cells.size());
+    const float base = padding_before + padding_after + detail::spacing_total(spacing, cells.size());
     LayoutInfo info;
     info.min = base + min_sum;
     info.preferred = base + preferred_sum;

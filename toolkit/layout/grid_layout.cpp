@@ -80,7 +80,7 @@ Tracks combine_tracks(std::span<const GridCell> cells, std::span<const LayoutInf
     }
 
     const auto widen = [&](std::vector<float>& field, const Extent& e, float need) {
-        float have = spacing * static_cast<float>(e.count - 1);
+        float have = detail::spacing_total(spacing, e.count);
         for (std::size_t k = e.first; k < e.first + e.count; ++k) have += field[k];
         if (!(need > have)) return;
         const float share = (need - have) / static_cast<float>(e.count);
@@ -132,9 +132,8 @@ LayoutCache solve_grid_layout(const GridLayoutData& data, std::span<const Layout
                               Orientation orientation) {
     Tracks t = combine_tracks(data.cells, constraints, orientation, data.spacing, data.size);
     const std::size_t count = t.min.size();
-    const float spacing_total = count > 1 ? data.spacing * static_cast<float>(count - 1) : 0.0f;
     const float available =
-        data.size - (data.padding_before + data.padding_after + spacing_total);
+        data.size - (data.padding_before + data.padding_after + detail::spacing_total(data.spacing, count));
 
     std::vector<float>& size = t.preferred;
     detail::share_space(size, t.min, t.max, t.stretch, available);
@@ -173,7 +172,7 @@ LayoutInfo grid_layout_info(std::span<const GridCell> cells,
         max += t.max[k];
         stretch += t.stretch[k];
     }
-    const float spacing_total = count > 1 ? spacing * static_cast<float>(count - 1) : 0.0f;
+    const float spacing_total = detail::spacing_total(spacing, count);
     const auto with_edges = [&](float sum) {
         return sum + padding_before + padding_after + spacing_total;
     };

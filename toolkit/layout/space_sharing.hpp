@@ -1,9 +1,15 @@
-// The stretch rule shared by box and grid solves (internal to tk_layout).
+// The rules shared by box and grid solves (internal to tk_layout).
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 namespace tk::detail {
+
+// The spacing between `cells` cells (or tracks) in a row.
+inline float spacing_total(float spacing, std::size_t cells) {
+    return cells > 1 ? spacing * static_cast<float>(cells - 1) : 0.0f;
+}
 
 // Grows or shrinks `sizes` (starting from the preferred sizes) so that they add
 // up to `available`, each staying within its [min, max]. Free space goes to the
