@@ -12,8 +12,6 @@ namespace tk {
 
 namespace {
 
-float nan_to_zero(float value) { return std::isnan(value) ? 0.0f : value; }
-
 void check_groups(std::span<const CellGroup> groups, std::size_t cells) {
     std::uint64_t next_free = 0;
     for (const CellGroup& g : groups) {
@@ -108,10 +106,10 @@ LayoutInfo box_layout_info_along(std::span<const LayoutInfo> cells, float spacin
     for (const LayoutInfo& cell : cells) {
         // Percentages need a parent size, which an info does not have.
         const ResolvedBounds b = resolve_bounds(cell, std::nanf(""));
-        min_sum += nan_to_zero(b.min);
-        preferred_sum += nan_to_zero(b.preferred);
-        max_sum += std::isnan(b.max) ? kUnboundedMax : b.max;
-        stretch_sum += nan_to_zero(cell.stretch);
+        min_sum += detail::nan_to(b.min, 0.0f);
+        preferred_sum += detail::nan_to(b.preferred, 0.0f);
+        max_sum += detail::nan_to(b.max, kUnboundedMax);
+        stretch_sum += detail::nan_to(cell.stretch, 0.0f);
     }
     const float base = padding_before + padding_after + detail::spacing_total(spacing, cells.size());
     LayoutInfo info;

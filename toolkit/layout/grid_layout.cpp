@@ -44,8 +44,6 @@ struct Tracks {
     std::vector<float> min, max, preferred, stretch;
 };
 
-float nan_to(float value, float fallback) { return std::isnan(value) ? fallback : value; }
-
 // Single-span cells set their track's bounds (largest min and preferred,
 // smallest max and stretch, NaN ignored); a spanning cell then widens its tracks evenly
 // when they fall short of its min or preferred size together with the
@@ -94,9 +92,9 @@ Tracks combine_tracks(std::span<const GridCell> cells, std::span<const LayoutInf
     }
 
     for (std::size_t k = 0; k < count; ++k) {
-        t.stretch[k] = nan_to(t.stretch[k], 0.0f);
+        t.stretch[k] = detail::nan_to(t.stretch[k], 0.0f);
         t.max[k] = max_ignoring_nan(t.max[k], t.min[k]);
-        t.preferred[k] = std::clamp(nan_to(t.preferred[k], t.min[k]), t.min[k], t.max[k]);
+        t.preferred[k] = std::clamp(detail::nan_to(t.preferred[k], t.min[k]), t.min[k], t.max[k]);
     }
     return t;
 }

@@ -1,10 +1,13 @@
 // The rules shared by box and grid solves (internal to tk_layout).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <span>
 
 namespace tk::detail {
+
+inline float nan_to(float value, float fallback) { return std::isnan(value) ? fallback : value; }
 
 // The spacing between `cells` cells (or tracks) in a row.
 inline float spacing_total(float spacing, std::size_t cells) {
