@@ -8,13 +8,10 @@
 #include "toolkit/core/fatal.hpp"
 #include "toolkit/core/numeric.hpp"
 #include "toolkit/layout/box_layout.hpp"
+#include "toolkit/platform/fonts.hpp"
 #include "toolkit/platform/window_adapter.hpp"
 #include "toolkit/tree/item_tree_family.hpp"
 #include "window_record.hpp"
-
-namespace tk::fonts {
-std::span<const std::byte> space_mono_regular();
-}
 
 namespace calc::ui {
 namespace {

@@ -11,13 +11,10 @@
 #include <string_view>
 
 #include "toolkit/items/items.hpp"
+#include "toolkit/platform/fonts.hpp"
 #include "toolkit/platform/image.hpp"
 #include "toolkit/platform/window_adapter.hpp"
 #include "toolkit/tree/item_tree_family.hpp"
-
-namespace tk::fonts {
-std::span<const std::byte> space_mono_regular();
-}
 
 namespace tk::demo {
 

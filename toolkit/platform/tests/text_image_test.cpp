@@ -1,4 +1,5 @@
 #include "toolkit/platform/backend.hpp"
+#include "toolkit/platform/fonts.hpp"
 #include "toolkit/platform/portal_color_scheme.hpp"
 #include "toolkit/platform/qt_image.hpp"
 #include "toolkit/items/behaviour.hpp"
@@ -11,10 +12,6 @@
 #include <cmath>
 #include <span>
 #include <string_view>
-
-namespace tk::fonts {
-std::span<const std::byte> space_mono_regular();
-}
 
 namespace tk::platform {
 namespace {
