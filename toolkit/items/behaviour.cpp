@@ -55,14 +55,15 @@ TextStyle drawing_style(const T& text) {
 }
 
 // The width is read only to wrap at it, so a text that does not wrap may
-// bind its width to its own size.
+// bind its width to its own size. Widths stay fractional: texts laid side by
+// side (the expression's pieces) would drift right if each were rounded up.
 template <class T>
 LayoutInfo text_layout_info(const T& item, Orientation orientation, TextMeasurer& measurer) {
     const std::string text = item.text.get();
     const TextStyle style = measuring_style(item);
     const bool wraps = style.wrap != TextWrap::NoWrap;
     if (orientation == Orientation::Horizontal) {
-        const float one_line = std::ceil(measurer.measure_text(text, style, std::nullopt).width);
+        const float one_line = measurer.measure_text(text, style, std::nullopt).width;
         return measured(wraps ? 0.0f : one_line, one_line);
     }
     const std::optional<float> wrap_width = wraps ? std::optional<float>(item.width.get()) : std::nullopt;

@@ -318,5 +318,19 @@ TEST(MainWindowScene, SelectedPiecesTakeTheAccentColour) {
     }
 }
 
+TEST(MainWindowScene, PiecesStandAtTheirMeasuredFractionalWidths) {
+    Scene scene;
+    scene.type("12+34*56-78/90+1234");
+    scene.pass();
+    const ExpressionView& view = scene.record().input_field;
+    ASSERT_EQ(view.repeater.size(), 11u);
+    // Space Mono at 20 advances 12.24 per character; the nine pieces before
+    // the tenth hold 14 characters.
+    const tk::ItemTreeRc& tenth = view.repeater.instance(9);
+    EXPECT_FLOAT_EQ(tenth.vtable().item_geometry(tenth.borrow(), 0).x, 14 * 12.24f);
+    const tk::ItemTreeRc& first = view.repeater.instance(0);
+    EXPECT_FLOAT_EQ(first.vtable().item_geometry(first.borrow(), 0).width, 2 * 12.24f);
+}
+
 }  // namespace
 }  // namespace calc::ui

@@ -164,7 +164,7 @@ void set_text(Text& text, const char* content, float width, TextWrap wrap) {
     text.wrap.set(wrap);
 }
 
-TEST(ItemLayoutInfo, TextsReportTheirMeasuredSizeRoundedUp) {
+TEST(ItemLayoutInfo, TextsReportTheirMeasuredWidthAndTheirHeightRoundedUp) {
     struct Case {
         TextWrap wrap;
         Orientation orientation;
@@ -193,7 +193,7 @@ TEST(ItemLayoutInfo, TextsReportTheirMeasuredSizeRoundedUp) {
 }
 
 TEST(ItemLayoutInfo, TextThatDoesNotWrapCanTakeItsOwnSizeAsItsSize) {
-    // "abc": 21.6 x 13.1, rounded up.
+    // "abc": 21.6 x 13.1; only the height is rounded up.
     FakeMeasurer measurer;
     const auto own_size = [&measurer](auto& text, ItemKind kind) {
         const ItemRef ref{kind, &text};
@@ -210,10 +210,10 @@ TEST(ItemLayoutInfo, TextThatDoesNotWrapCanTakeItsOwnSizeAsItsSize) {
     Text text;
     StyledText styled;
     TextInput input;
-    EXPECT_EQ(own_size(simple, ItemKind::SimpleText), (Size{22, 14}));
-    EXPECT_EQ(own_size(text, ItemKind::Text), (Size{22, 14}));
-    EXPECT_EQ(own_size(styled, ItemKind::StyledText), (Size{22, 14}));
-    EXPECT_EQ(own_size(input, ItemKind::TextInput), (Size{22, 14}));
+    EXPECT_EQ(own_size(simple, ItemKind::SimpleText), (Size{7.2f * 3, 14}));
+    EXPECT_EQ(own_size(text, ItemKind::Text), (Size{7.2f * 3, 14}));
+    EXPECT_EQ(own_size(styled, ItemKind::StyledText), (Size{7.2f * 3, 14}));
+    EXPECT_EQ(own_size(input, ItemKind::TextInput), (Size{7.2f * 3, 14}));
 }
 
 TEST(ItemLayoutInfo, TextIsMeasuredWithItsFontAndWrapping) {
