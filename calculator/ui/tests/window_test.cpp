@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <sstream>
 #include <string>
 
+#include "main/key_input.hpp"
 #include "scene.hpp"
 #include "toolkit/core/change_tracker.hpp"
 #include "window_record.hpp"
@@ -59,6 +62,24 @@ TEST(MainWindowStart, ContractAndGlobalsBeforeTheApplicationTouchesThem) {
     EXPECT_EQ(tree.vtable().layout_info(tree.borrow(), tk::Orientation::Horizontal).min, 350.0f);
     EXPECT_EQ(tree.vtable().layout_info(tree.borrow(), tk::Orientation::Vertical).min, 520.0f);
     tk::process_pending_trackers();
+}
+
+TEST(MainWindowStart, KeyHandlerThatOutlivesItsWindowDoesNothing) {
+    auto created = main_window_new();
+    ASSERT_TRUE(std::holds_alternative<MainWindow>(created));
+    std::optional<MainWindow> window(std::get<MainWindow>(std::move(created)));
+    auto tree = std::make_shared<calc_tree::ExpressionTree>(calc_tree::new_tree());
+    std::ostringstream trace;
+    const KeyInputHandler handler(weak_window(*window), tree, trace);
+    handler("5");
+    EXPECT_EQ(trace.str(), "Number: 5\n");
+    EXPECT_EQ(window->selected_id(), 2);
+
+    window.reset();  // the last strong handle
+    trace.str("");
+    handler("6");
+    EXPECT_EQ(trace.str(), "");
+    EXPECT_EQ(calc_tree::tree_to_expression(*tree), "5");
 }
 
 TEST(MainWindowScene, ShowsAtItsMinimumWithEmptyFields) {
