@@ -184,7 +184,8 @@ void install_accessibility();
 void invalidate_accessible_children(PlatformWindowAdapter::Impl& impl);
 
 // The text a key press sends: Qt's text, except for the keys that have none
-// or another one in this toolkit (arrows, Backspace, Delete, Return, Enter).
+// or another one in this toolkit (arrows, Home, End, Page Up/Down, Insert,
+// F1 onward, Shift, Control, Alt, Backspace, Delete, Return, Enter).
 std::string key_text(int key, const QString& text);
 
 }  // namespace tk::platform

@@ -23,3 +23,7 @@ if [ "$(cat "$settings")" != "theme_mode = 0" ]; then
   exit 1
 fi
 grep -q "Enter" "$TK_E2E_STDOUT" || { echo "no Enter trace on standard output" >&2; exit 1; }
+for code in f700 f729 f704 10; do
+  grep -qxF "Unknown: \"\\u{$code}\"" "$TK_E2E_STDOUT" ||
+    { echo "no trace of the key \\u{$code} on standard output" >&2; exit 1; }
+done

@@ -91,15 +91,7 @@ void Scene::type(std::string_view text) {
 }
 
 void Scene::press(Key key) {
-    tkt::Key sent = tkt::Key::Return;
-    switch (key) {
-        case Key::Enter: sent = tkt::Key::Return; break;
-        case Key::Left: sent = tkt::Key::Left; break;
-        case Key::Right: sent = tkt::Key::Right; break;
-        case Key::Backspace: sent = tkt::Key::Backspace; break;
-        case Key::Delete: sent = tkt::Key::Delete; break;
-    }
-    harness().press(sent);
+    harness().press(key);
     pass();
 }
 

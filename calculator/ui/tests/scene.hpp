@@ -35,7 +35,8 @@ struct AccessibleText {
     std::string value;
 };
 
-enum class Key : std::uint8_t { Enter, Left, Right, Backspace, Delete };
+// Enter is the keypad's; Return sends the same text.
+using Key = tk::platform::testing::Key;
 
 class Scene {
 public:
@@ -54,7 +55,7 @@ public:
     // Input as the window system delivers it, each followed by a pass of
     // the event loop's work, so animations start at the event.
     void type(std::string_view text);  // printable characters
-    void press(Key key);
+    void press(Key key);  // each key alone, without modifiers
     void click(float x, float y);
     void move_pointer(float x, float y);
     void resize(int width, int height);

@@ -116,6 +116,16 @@ TEST(MainWindowScene, TypedSumShowsItsResultInTheFieldAndToAccessibility) {
     EXPECT_TRUE(has_text(texts, "text", "2"));
 }
 
+TEST(MainWindowScene, KeysWithoutACharacterReachTheHandlerAndTraceAsUnknown) {
+    Scene scene;
+    for (const Key key : {Key::Up, Key::Home, Key::F1, Key::Shift}) scene.press(key);
+    EXPECT_EQ(scene.trace(),
+              "Unknown: \"\\u{f700}\"\n"
+              "Unknown: \"\\u{f729}\"\n"
+              "Unknown: \"\\u{f704}\"\n"
+              "Unknown: \"\\u{10}\"\n");
+}
+
 TEST(MainWindowScene, ErrorOpensItsFieldOver100ms) {
     Scene scene;
     scene.type("1/0");

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <ostream>
 
@@ -92,21 +93,17 @@ void WindowHarness::type(std::string_view text, unsigned modifiers) {
 }
 
 void WindowHarness::press(Key key, unsigned modifiers) {
-    Qt::Key qt_key = Qt::Key_Return;
+    // In the order of Key.
+    static constexpr Qt::Key qt_keys[] = {
+        Qt::Key_Return, Qt::Key_Enter, Qt::Key_Left,     Qt::Key_Right,  Qt::Key_Backspace, Qt::Key_Delete,
+        Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Home,     Qt::Key_End,    Qt::Key_PageUp,    Qt::Key_PageDown,
+        Qt::Key_Insert, Qt::Key_F1,    Qt::Key_F12,      Qt::Key_Shift,  Qt::Key_Control,   Qt::Key_Alt,
+    };
+    static_assert(std::size(qt_keys) == static_cast<std::size_t>(Key::Alt) + 1);
     Qt::KeyboardModifiers qt_mods = qt_modifiers(modifiers);
-    switch (key) {
-        case Key::Return: qt_key = Qt::Key_Return; break;
-        case Key::Enter:
-            qt_key = Qt::Key_Enter;
-            qt_mods |= Qt::KeypadModifier;
-            break;
-        case Key::Left: qt_key = Qt::Key_Left; break;
-        case Key::Right: qt_key = Qt::Key_Right; break;
-        case Key::Backspace: qt_key = Qt::Key_Backspace; break;
-        case Key::Delete: qt_key = Qt::Key_Delete; break;
-        case Key::Shift: qt_key = Qt::Key_Shift; break;
-    }
-    QTest::keyClick(&adapter_.impl().window(), qt_key, qt_mods);
+    if (key == Key::Enter)
+        qt_mods |= Qt::KeypadModifier;
+    QTest::keyClick(&adapter_.impl().window(), qt_keys[static_cast<std::size_t>(key)], qt_mods);
 }
 
 void WindowHarness::move_pointer(float x, float y) { QTest::mouseMove(&adapter_.impl().window(), point(x, y)); }

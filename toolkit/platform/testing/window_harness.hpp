@@ -48,7 +48,19 @@ enum class Key : std::uint8_t {
     Right,
     Backspace,
     Delete,
-    Shift,  // alone: a key without text
+    // Keys without a character of their own.
+    Up,
+    Down,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    F1,
+    F12,
+    Shift,
+    Control,
+    Alt,
 };
 
 // Modifier keys held during a key press; combine with |.
