@@ -48,15 +48,24 @@ public:
             painter_.fillPath(path, qcolor(background));
         }
         if (border_width > 0 && border_color.alpha != 0) {
-            // The border lies inside the box.
-            const qreal half = std::min<qreal>(border_width, std::min(outer.width(), outer.height())) / 2;
-            const QRectF inner = outer.adjusted(half, half, -half, -half);
-            QPen pen(qcolor(border_color), half * 2);
-            pen.setJoinStyle(Qt::MiterJoin);
-            painter_.setPen(pen);
-            painter_.setBrush(Qt::NoBrush);
-            const qreal inner_radius = std::max<qreal>(0, radius - half);
-            painter_.drawRoundedRect(inner, inner_radius, inner_radius);
+            if (border_width * 2 >= std::min(outer.width(), outer.height())) {
+                // A border that meets itself (a 1-px line) covers the whole
+                // box: one fill, so a translucent colour is composited once
+                // and no edge is left out.
+                QPainterPath path;
+                path.addRoundedRect(outer, radius, radius);
+                painter_.fillPath(path, qcolor(border_color));
+            } else {
+                // The border lies inside the box.
+                const qreal half = border_width / 2.0;
+                const QRectF inner = outer.adjusted(half, half, -half, -half);
+                QPen pen(qcolor(border_color), border_width);
+                pen.setJoinStyle(Qt::MiterJoin);
+                painter_.setPen(pen);
+                painter_.setBrush(Qt::NoBrush);
+                const qreal inner_radius = std::max<qreal>(0, radius - half);
+                painter_.drawRoundedRect(inner, inner_radius, inner_radius);
+            }
         }
         painter_.restore();
     }

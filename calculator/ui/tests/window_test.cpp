@@ -271,6 +271,39 @@ TEST(MainWindowScene, SeparatorsFollowTheHelpPanelAndTheError) {
     EXPECT_FALSE(scene.part_exists(dyn::kSeparator2));
 }
 
+TEST(MainWindowScene, SeparatorAndClosingLinesAreOneFullRowInTheBorderColour) {
+    struct Case {
+        tk::ColorScheme scheme;
+        std::int32_t mode;
+        std::uint32_t colour;  // the border over the window's background
+    };
+    const Case cases[] = {
+        {tk::ColorScheme::Light, 0, 0x898989},  // black at 0x73 over #fafafa
+        {tk::ColorScheme::Dark, 0, 0x2e2e2e},   // white at 0x14 over #1c1c1c
+        {tk::ColorScheme::Light, 1, 0xcccccc},
+        {tk::ColorScheme::Light, 2, 0x444444},
+    };
+    for (const Case& c : cases) {
+        Scene scene(c.scheme, c.mode);
+        scene.window().set_help_visible(true);
+        scene.window().set_error_text("Parse error:\nx");
+        scene.pass();
+        scene.step(200);
+        scene.resize(360, 1200);  // room for every line
+        const test::Frame frame = scene.frame();
+        const float rows[] = {scene.part_rect(dyn::kSeparator1).y, scene.part_rect(dyn::kSeparator2).y,
+                              scene.part_rect(dyn::kSeparator3).y, scene.rect_of(node::kClosingLine).y};
+        for (const float y : rows) {
+            int wrong = 0;
+            for (int x = 0; x < frame.width; ++x) wrong += frame.at(x, static_cast<int>(y)) != rgb(c.colour);
+            EXPECT_EQ(wrong, 0) << "mode " << c.mode << ", row " << y << ": " << hex(frame.at(0, static_cast<int>(y)))
+                                << " at x 0, " << hex(frame.at(10, static_cast<int>(y))) << " at x 10";
+            // The rows beside the line keep the background.
+            EXPECT_NE(frame.at(10, static_cast<int>(y) - 1), rgb(c.colour));
+        }
+    }
+}
+
 TEST(MainWindowScene, ClickWhereTheClosedPanelHidesTheLeftKeySendsNothing) {
     Scene scene;
     const tk::Rect left = scene.rect_of(node::kLeftKey);
