@@ -151,7 +151,14 @@ DrawChildren draw_item(ItemRef item, const Rect& box, ItemRenderer& renderer) {
         }
         case ItemKind::TextInput: {
             const auto& t = *item.as<TextInput>();
-            renderer.draw_text(box, t.text.get(), text_style(t), visible_selection(t));
+            const std::string text = t.text.get();
+            const TextStyle style = text_style(t);
+            renderer.draw_text(box, text, style, visible_selection(t));
+            const float cursor_width = t.text_cursor_width.get();
+            if (cursor_width > 0.0f && t.has_focus.get() && t.enabled.get()) {
+                renderer.draw_text_cursor(box, text, style,
+                                          {char_boundary(text, t.cursor_position.get()), cursor_width});
+            }
             break;
         }
         case ItemKind::Image: {

@@ -72,10 +72,7 @@ public:
 
     void draw_text(const Rect& box, std::string_view text, const TextStyle& style,
                    const std::optional<TextSelection>& selection) override {
-        const std::optional<float> wrap =
-            style.wrap == TextWrap::WordWrap ? std::optional<float>(box.width) : std::nullopt;
-        const LaidOutText& laid_out =
-            impl_.laid_out_text(current_item, text, resolve_font(style, default_font_size_), wrap);
+        const LaidOutText& laid_out = lines(box, text, style);
         std::optional<SelectionColors> colors;
         if (selection)
             colors = SelectionColors{utf16_position(text, selection->start), utf16_position(text, selection->end),
@@ -84,6 +81,15 @@ public:
         platform::draw_text(painter_, laid_out,
                             {qrect(box), style.horizontal_alignment, style.vertical_alignment}, qcolor(style.color),
                             colors);
+    }
+
+    void draw_text_cursor(const Rect& box, std::string_view text, const TextStyle& style,
+                          const TextCursor& cursor) override {
+        const LaidOutText& laid_out = lines(box, text, style);
+        const QRectF rect = text_cursor_rect(laid_out, {qrect(box), style.horizontal_alignment, style.vertical_alignment},
+                                             utf16_position(text, cursor.position), cursor.width);
+        if (!rect.isEmpty())
+            painter_.fillRect(rect, qcolor(style.color));
     }
 
     void draw_image(const Rect& target, const Image& image, Color tint) override {
@@ -110,6 +116,14 @@ public:
     void clip_children(const Rect& box) override { painter_.setClipRect(qrect(box), Qt::IntersectClip); }
 
 private:
+    // The current item's text laid out in its box (kept from its last frame
+    // while nothing it depends on changed).
+    const LaidOutText& lines(const Rect& box, std::string_view text, const TextStyle& style) {
+        const std::optional<float> wrap =
+            style.wrap == TextWrap::WordWrap ? std::optional<float>(box.width) : std::nullopt;
+        return impl_.laid_out_text(current_item, text, resolve_font(style, default_font_size_), wrap);
+    }
+
     QPainter& painter_;
     PlatformWindowAdapter::Impl& impl_;
     float default_font_size_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -302,6 +303,45 @@ TEST(MainWindowScene, SeparatorAndClosingLinesAreOneFullRowInTheBorderColour) {
             EXPECT_NE(frame.at(10, static_cast<int>(y) - 1), rgb(c.colour));
         }
     }
+}
+
+TEST(MainWindowScene, ResultFieldDrawsItsTextCursorOnlyWhileFocused) {
+    Scene scene(tk::ColorScheme::Light, 1);  // Light: an opaque foreground
+    scene.type("12+3");
+    scene.press(Key::Return);
+    ASSERT_EQ(scene.window().result_text(), "15");
+    const tk::Rect input = scene.rect_of(node::kResultText);
+    const test::Frame unfocused = scene.frame();
+    // A press left of the right-aligned text puts the cursor before "15".
+    scene.click(input.x + 5, input.y + input.height / 2);
+    ASSERT_TRUE(scene.record().result_text_input.has_focus.get());
+    const test::Frame focused = scene.frame();
+    std::set<int> columns;
+    int changed = 0;
+    for (int y = static_cast<int>(input.y); y < static_cast<int>(input.y + input.height); ++y) {
+        for (int x = 0; x < focused.width; ++x) {
+            if (focused.at(x, y) == unfocused.at(x, y)) continue;
+            columns.insert(x);
+            ++changed;
+            EXPECT_COLOR(focused.at(x, y), scene.window().theme().foreground.get()) << x << "," << y;
+        }
+    }
+    // One column, one line of text high, just before the first glyph.
+    ASSERT_EQ(columns.size(), 1u);
+    int first_glyph = focused.width;
+    for (int y = static_cast<int>(input.y); y < static_cast<int>(input.y + input.height); ++y)
+        for (int x = 0; x < first_glyph; ++x)
+            if (unfocused.at(x, y) != unfocused.at(0, y)) first_glyph = x;
+    EXPECT_LE(*columns.begin(), first_glyph);
+    EXPECT_GE(*columns.begin(), first_glyph - 6);
+    EXPECT_GE(changed, 40);
+    // The focus back on the window (a press between the top row's keys):
+    // the cursor is gone.
+    const tk::Rect theme_key = scene.rect_of(node::kThemeKey);
+    const tk::Rect help_key = scene.rect_of(node::kHelpKey);
+    scene.click((theme_key.x + theme_key.width + help_key.x) / 2, help_key.y + 5);
+    EXPECT_FALSE(scene.record().result_text_input.has_focus.get());
+    EXPECT_EQ(scene.frame().argb, unfocused.argb);
 }
 
 TEST(MainWindowScene, ClickWhereTheClosedPanelHidesTheLeftKeySendsNothing) {
