@@ -130,6 +130,15 @@ std::vector<AccessibleText> Scene::accessible_texts() {
     return out;
 }
 
+std::vector<AccessibleEvent> Scene::accessible_events() {
+    static constexpr const char* kinds[] = {"added", "removed", "name", "value", "text", "focus", "other"};
+    harness().wait(1);
+    std::vector<AccessibleEvent> out;
+    for (const tkt::AccessibleEvent& event : tkt::WindowHarness::take_accessible_events())
+        out.push_back({kinds[static_cast<std::size_t>(event.kind)], {role_name(event.role), event.name, event.value}});
+    return out;
+}
+
 tk::Rect Scene::rect_of(std::uint32_t node) const { return absolute(window().tree(), node); }
 
 bool Scene::part_exists(std::uint32_t dyn_index) const {

@@ -35,6 +35,14 @@ struct AccessibleText {
     std::string value;
 };
 
+// An accessibility event as a screen reader would get it: "added",
+// "removed", "name", "value", "text", "focus" or "other", with the element's
+// role, name and value when it was sent.
+struct AccessibleEvent {
+    std::string kind;
+    AccessibleText element;
+};
+
 // Enter is the keypad's; Return sends the same text.
 using Key = tk::platform::testing::Key;
 
@@ -71,6 +79,9 @@ public:
     void save_frame(const std::string& path);
     tk::Size minimum_size();
     std::vector<AccessibleText> accessible_texts();
+    // The accessibility events sent since the last call, after a turn of the
+    // event loop (which sends them).
+    std::vector<AccessibleEvent> accessible_events();
 
     // A node of the window's tree, in window coordinates.
     tk::Rect rect_of(std::uint32_t node) const;

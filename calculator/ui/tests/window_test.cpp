@@ -127,6 +127,44 @@ TEST(MainWindowScene, KeysWithoutACharacterReachTheHandlerAndTraceAsUnknown) {
               "Unknown: \"\\u{10}\"\n");
 }
 
+bool has_event(const std::vector<test::AccessibleEvent>& events, const std::string& kind, const std::string& role,
+               const std::string& name, const std::string& value = "") {
+    return std::any_of(events.begin(), events.end(), [&](const test::AccessibleEvent& e) {
+        return e.kind == kind && e.element.role == role && e.element.name == name && e.element.value == value;
+    });
+}
+
+TEST(MainWindowScene, AccessibilityAnnouncesWhatChangedWithoutBeingAsked) {
+    Scene scene;
+    scene.accessible_texts();  // a screen reader has looked once
+    scene.accessible_events();
+    EXPECT_TRUE(scene.accessible_events().empty());
+
+    scene.type("1+2");
+    scene.press(Key::Return);
+    const auto typed = scene.accessible_events();
+    EXPECT_TRUE(has_event(typed, "added", "text", "1"));
+    EXPECT_TRUE(has_event(typed, "added", "text", "+"));
+    EXPECT_TRUE(has_event(typed, "value", "text input", "", "3"));
+    EXPECT_TRUE(has_event(typed, "text", "text input", "", "3"));
+
+    const tk::Rect theme_key = scene.rect_of(node::kThemeKey);
+    scene.click(center_of(theme_key).x, center_of(theme_key).y);
+    const auto themed = scene.accessible_events();
+    EXPECT_TRUE(has_event(themed, "name", "text", "Light"));
+    EXPECT_FALSE(has_event(themed, "value", "text input", "", "3"));  // only what changed
+
+    const tk::Rect result = scene.rect_of(node::kResultText);
+    scene.click(result.x + 5, result.y + 25);
+    EXPECT_TRUE(has_event(scene.accessible_events(), "focus", "text input", "", "3"));
+
+    scene.press(Key::Delete);
+    const auto cleared = scene.accessible_events();
+    // Three pieces become one: the first piece is kept and renamed.
+    EXPECT_EQ(std::count_if(cleared.begin(), cleared.end(), [](const auto& e) { return e.kind == "removed"; }), 2);
+    EXPECT_TRUE(has_event(cleared, "name", "text", "_"));
+}
+
 TEST(MainWindowScene, ErrorOpensItsFieldOver100ms) {
     Scene scene;
     scene.type("1/0");

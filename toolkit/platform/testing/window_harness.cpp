@@ -63,7 +63,43 @@ void collect(const QWindow& window, QAccessibleInterface& node, int depth, std::
     }
 }
 
+AccessibleEventKind kind_of(QAccessible::Event type) {
+    switch (type) {
+        case QAccessible::ObjectCreated: return AccessibleEventKind::Added;
+        case QAccessible::ObjectDestroyed: return AccessibleEventKind::Removed;
+        case QAccessible::NameChanged: return AccessibleEventKind::NameChanged;
+        case QAccessible::ValueChanged: return AccessibleEventKind::ValueChanged;
+        case QAccessible::TextUpdated: return AccessibleEventKind::TextChanged;
+        case QAccessible::Focus: return AccessibleEventKind::Focus;
+        default: return AccessibleEventKind::Other;
+    }
+}
+
+std::vector<AccessibleEvent>& event_log() {
+    static std::vector<AccessibleEvent> log;
+    return log;
+}
+
+void keep_event(QAccessibleEvent* event) {
+    QAccessibleInterface* iface = event->accessibleInterface();
+    const bool live = iface && iface->isValid();
+    event_log().push_back({kind_of(event->type()), live ? role_of(iface->role()) : AccessibleRole::Other,
+                           live ? iface->text(QAccessible::Name).toStdString() : std::string(),
+                           live ? iface->text(QAccessible::Value).toStdString() : std::string()});
+}
+
 }  // namespace
+
+std::vector<AccessibleEvent> WindowHarness::take_accessible_events() {
+    static const bool installed = [] {
+        set_accessibility_event_sink(&keep_event);
+        return true;
+    }();
+    (void)installed;
+    std::vector<AccessibleEvent> taken;
+    std::swap(taken, event_log());
+    return taken;
+}
 
 void use_headless_platform() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 

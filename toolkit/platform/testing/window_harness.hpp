@@ -92,6 +92,16 @@ struct AccessibleNode {
     Rect rect;  // in window coordinates
 };
 
+// An accessibility event as the bridge would send it on, with the element's
+// name and value when it was sent (empty for one that is gone).
+enum class AccessibleEventKind : std::uint8_t { Added, Removed, NameChanged, ValueChanged, TextChanged, Focus, Other };
+struct AccessibleEvent {
+    AccessibleEventKind kind = AccessibleEventKind::Other;
+    AccessibleRole role = AccessibleRole::Other;
+    std::string name;
+    std::string value;
+};
+
 class WindowHarness {
 public:
     // The adapter must outlive the harness.
@@ -141,6 +151,11 @@ public:
 
     // The window's element and every element under it, depth first.
     std::vector<AccessibleNode> accessible_tree() const;
+
+    // From now on, the accessibility events of every window of the process
+    // are kept here instead of going to a platform bridge; returns those
+    // kept since the last call.
+    static std::vector<AccessibleEvent> take_accessible_events();
 
 private:
     PlatformWindowAdapter& adapter_;
