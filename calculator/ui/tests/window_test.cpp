@@ -158,6 +158,11 @@ TEST(MainWindowScene, AccessibilityAnnouncesWhatChangedWithoutBeingAsked) {
     scene.click(result.x + 5, result.y + 25);
     EXPECT_TRUE(has_event(scene.accessible_events(), "focus", "text input", "", "3"));
 
+    scene.type("i");
+    scene.press(Key::Right);
+    EXPECT_TRUE(has_event(scene.accessible_events(), "name", "text", "UI Structure"));  // the slide title
+    scene.type("i");
+
     scene.press(Key::Delete);
     const auto cleared = scene.accessible_events();
     // Three pieces become one: the first piece is kept and renamed.
