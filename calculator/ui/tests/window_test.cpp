@@ -12,7 +12,7 @@
 #include "main/key_input.hpp"
 #include "scene.hpp"
 #include "toolkit/core/change_tracker.hpp"
-#include "window_record.hpp"
+#include "window_tree.hpp"
 
 namespace calc::ui {
 namespace {
