@@ -9,6 +9,8 @@ packages=(
   libicu-dev libtomlplusplus-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   xvfb xauth xdotool dbus dbus-x11 at-spi2-core python3 python3-pyatspi
+  # dispersio's fuzz target (clang, libFuzzer) and its peak-memory check (GNU time)
+  clang libclang-rt-14-dev time
 )
 
 missing=()

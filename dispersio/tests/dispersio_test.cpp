@@ -146,6 +146,43 @@ TEST(NumberGrammar, ConvertsShortestFormsOfRandomDoublesExactly) {
     }
 }
 
+// Exact midpoints between neighbouring doubles go to the even one, written
+// as integers (2^53 and up) and with a point (below 2^53), near and off the
+// midpoint; and neighbours of powers of two, where the spacing halves.
+TEST(NumberGrammar, RoundsMidpointsToEvenAndKnowsPowersOfTwo) {
+    std::mt19937_64 random(13);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t m = (std::uint64_t{1} << 52) | (random() & ((std::uint64_t{1} << 52) - 1));
+        for (int scale = -3; scale <= 8; ++scale) {
+            std::string text;
+            if (scale >= 0) {  // (2m + 1) · 2^(scale - 1): a whole number from 2^53 on
+                const std::uint64_t midpoint = (2 * m + 1) << scale;
+                text = std::to_string(midpoint / 2) + (midpoint % 2 != 0 ? ".5" : "");
+            } else {  // (2m + 1) / 2^(1 - scale), in decimal with 1 - scale digits after the point
+                std::uint64_t digits = 2 * m + 1;
+                for (int k = 0; k < 1 - scale; ++k) digits *= 5;
+                std::string all = std::to_string(digits);
+                text = all.substr(0, all.size() - static_cast<std::size_t>(1 - scale)) + "." +
+                       all.substr(all.size() - static_cast<std::size_t>(1 - scale));
+            }
+            for (const std::string& token : {text, text + "1", "-" + text, text + "e0", "+00" + text}) {
+                const auto value = parse(token);
+                ASSERT_TRUE(value.has_value()) << token;
+                ASSERT_TRUE(same_double(*value, std::strtod(token.c_str(), nullptr))) << token;
+            }
+        }
+    }
+    for (const char* token : {"9007199254740993", "9007199254740995", "0.99999999999999994", "0.99999999999999995",
+                              "0.9999999999999999", "1.0000000000000001", "1.0000000000000002", "4611686018427387903",
+                              "4611686018427387904", "1e22", "1e23", "9999999999999999999e-22", "1e-22",
+                              "2.2250738585072014e-308", "1.7976931348623157e308", "4503599627370495.5",
+                              "4503599627370496.5", "0.000000000000000000000001", "123456789012345678e-27"}) {
+        const auto value = parse(token);
+        ASSERT_TRUE(value.has_value()) << token;
+        EXPECT_TRUE(same_double(*value, std::strtod(token, nullptr))) << token;
+    }
+}
+
 // ---------------------------------------------------------------- splitting
 
 struct Split {
