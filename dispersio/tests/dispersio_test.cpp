@@ -165,7 +165,7 @@ TEST(NumberGrammar, RoundsMidpointsToEvenAndKnowsPowersOfTwo) {
                 text = all.substr(0, all.size() - static_cast<std::size_t>(1 - scale)) + "." +
                        all.substr(all.size() - static_cast<std::size_t>(1 - scale));
             }
-            for (const std::string& token : {text, text + "1", "-" + text, text + "e0", "+00" + text}) {
+            for (const std::string& token : {text, text + "1", std::string("-") + text, text + "e0", std::string("+00") + text}) {
                 const auto value = parse(token);
                 ASSERT_TRUE(value.has_value()) << token;
                 ASSERT_TRUE(same_double(*value, std::strtod(token.c_str(), nullptr))) << token;
@@ -231,13 +231,13 @@ const std::vector<char32_t> kWhiteSpace = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,
 TEST(Split, CutsAtTheTwentyFiveWhiteSpaceCodePointsOnly) {
     ASSERT_EQ(kWhiteSpace.size(), 25u);
     for (const char32_t space : kWhiteSpace) {
-        const Split result = split("1" + utf8(space) + "2" + utf8(space));
+        const Split result = split(std::string("1").append(utf8(space)).append("2").append(utf8(space)));
         EXPECT_TRUE(result.utf8);
         EXPECT_EQ(result.tokens, (std::vector<std::string>{"1", "2"})) << static_cast<unsigned>(space);
     }
     for (const char32_t other : {0x00, 0x08, 0x0E, 0x1C, 0x1F, 0x7F, 0x84, 0x86, 0x9F, 0x200B, 0x2060, 0xFEFF,
                                  0x180E, 0x1FFF, 0x200C, 0x2027, 0x202A, 0x205E, 0x2FFF, 0x3001, 0x10FFFF}) {
-        const std::string joined = "1" + utf8(other) + "2";
+        const std::string joined = std::string("1").append(utf8(other)).append("2");
         const Split result = split(joined + " 3");
         EXPECT_TRUE(result.utf8);
         EXPECT_EQ(result.tokens, (std::vector<std::string>{joined, "3"})) << static_cast<unsigned>(other);
@@ -402,8 +402,8 @@ TEST(ReadNumbers, CountsConvertsAndQuotesTheFirstInvalidToken) {
          {7777777777777777777777777777777.0, 77777777777777777777777777777777.0, 777777777777777777777777777777777.0}},
         {"1e5e5 2 x", 3, "1e5e5", {}},
         {"3 x 1e5e5", 3, "x", {3}},
-        {"1 2 " + digits31 + "-", 3, digits31 + "-", {1, 2}},
-        {"1 2 x" + std::string(3000, ' ') + "4 5", 5, "x", {1, 2}},
+        {std::string("1 2 ") + digits31 + "-", 3, digits31 + "-", {1, 2}},
+        {std::string("1 2 x") + std::string(3000, ' ') + "4 5", 5, "x", {1, 2}},
         {"abc", 1, "abc", {}},
         // Non-ASCII white space ends a token; other characters belong to it.
         {"1\xc2\xa0" "2\xe3\x80\x80", 2, std::nullopt, {1, 2}},
@@ -468,7 +468,7 @@ TEST(ReadNumbers, LargestMagnitudeStandsInfinityForNaNAndInfinity) {
 TEST(ReadNumbers, AgreesWithTheSeparateStepsOnRandomTexts) {
     const std::vector<std::string> words = {"1e5e5", "inf", "-NaN", "x", "+-5", ".", "5.", "1e", "\xc3\xa9",
                                             "1\xe2\x80\x8b" "2", std::string(30, '9'), std::string(31, '9'),
-                                            std::string(32, '9'), "0." + std::string(40, '0') + "1e30"};
+                                            std::string(32, '9'), std::string("0.") + std::string(40, '0') + "1e30"};
     const std::vector<std::string> separators = {" ", "\n", "\r\n", "\t", "  ", "\xc2\xa0", "\xe3\x80\x80", "\xc2\x85"};
     std::mt19937_64 random(5);
     for (int i = 0; i < 20000; ++i) {
@@ -487,7 +487,7 @@ TEST(ReadNumbers, AgreesWithTheSeparateStepsOnRandomTexts) {
             }
             if (k + 1 < count || random() % 2 == 0) text += separators[random() % separators.size()];
         }
-        if (random() % 50 == 0) text.insert(random() % (text.size() + 1), "\xff");
+        if (random() % 50 == 0) text.insert(random() % (text.size() + 1), 1, '\xff');
         expect_same_reading(text);
         if (::testing::Test::HasFailure()) return;
     }
