@@ -1,10 +1,16 @@
-// significand · 10^exponent = (N / D) · 2^exponent, with N = significand ·
-// 5^exponent and D = 1 for a positive exponent, N = significand and D =
-// 5^-exponent for a negative one. A guess of N / D in double arithmetic is
-// within about one unit in the last place; exact integer arithmetic then
-// picks the correctly rounded quotient among the guess and its neighbours.
-// The scaling by 2^exponent is exact: every quotient lies far from the ends
-// of the normal range.
+// significand · 10^exponent = significand · 5^exponent · 2^exponent.
+//
+// For a positive exponent the product significand · 5^exponent is exact in
+// 128 bits, and so is its rounding to 53 bits.
+//
+// For a negative exponent -n, 1 / 5^n is taken as R · 2^-(63 + t), where t
+// is the bit length of 5^n and R = floor(2^(63 + t) / 5^n) has 64 bits. With
+// the significand shifted up to 64 bits, w, the product P = w · R falls
+// short of the exact Q = w · 2^(63 + t) / 5^n by less than w < 2^64, one
+// unit of P's upper half. So the bits of P's upper half that lie below the
+// rounding bit tell the rounding of Q too, unless they are all zeros or all
+// ones: then Q may lie on a midpoint, or across one, and the caller takes
+// the careful way (about one number in 250).
 #include "exact_decimal.hpp"
 
 #include <array>
@@ -12,7 +18,12 @@
 #include <cstddef>
 
 namespace dispersio {
+
+#ifdef __SIZEOF_INT128__
+
 namespace {
+
+__extension__ using Wide = unsigned __int128;
 
 constexpr std::size_t kPowers = kLargestQuickExponent + 1;
 
@@ -22,70 +33,68 @@ constexpr auto kPowersOfFive = [] {
     for (std::size_t i = 1; i < kPowers; ++i) powers[i] = powers[i - 1] * 5;
     return powers;
 }();
-static_assert(kPowersOfFive.back() < std::uint64_t{1} << 52, "every power of five is an exact double");
+static_assert(kPowersOfFive.back() < std::uint64_t{1} << 52, "every 2^(63 + t) below fits in 128 bits");
 
-constexpr auto kInversePowersOfFive = [] {
-    std::array<double, kPowers> inverses{};
-    for (std::size_t i = 0; i < kPowers; ++i) inverses[i] = 1.0 / static_cast<double>(kPowersOfFive[i]);
-    return inverses;
+// 1 / 5^n = R · 2^-(63 + t) (rounded down), R of 64 bits.
+struct Reciprocal {
+    std::uint64_t r = 0;
+    int t = 0;
+};
+
+constexpr auto kReciprocalsOfFive = [] {
+    std::array<Reciprocal, kPowers> reciprocals{};
+    for (std::size_t n = 1; n < kPowers; ++n) {
+        const int t = static_cast<int>(std::bit_width(kPowersOfFive[n]));
+        reciprocals[n] = {static_cast<std::uint64_t>((Wide{1} << (63 + t)) / kPowersOfFive[n]), t};
+    }
+    return reciprocals;
 }();
 
 constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
 
-// `half` below stays under 2^59: the offsets stay within a few halves, so
-// under 2^63 in magnitude, and arithmetic modulo 2^64 gives them exactly.
-constexpr int kLargestHalfShift = 59;
+// The double m · 2^e, m in [2^52, 2^53] (2^53 carries into the exponent).
+double compose(std::uint64_t m, int e) {
+    return std::bit_cast<double>((static_cast<std::uint64_t>(e + 52 + 1023) << 52) + (m - kHidden));
+}
+
+// significand · 5^power · 2^power, rounded to nearest, ties to even.
+double times_power_of_ten(std::uint64_t significand, int power) {
+    const Wide product = static_cast<Wide>(significand) * kPowersOfFive[static_cast<std::size_t>(power)];
+    const auto high = static_cast<std::uint64_t>(product >> 64);
+    const int length = high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(product));
+    if (length <= 53) return compose(static_cast<std::uint64_t>(product) << (53 - length), power + length - 53);
+    const int shift = length - 53;
+    std::uint64_t m = static_cast<std::uint64_t>(product >> shift);
+    const Wide rest = product & ((Wide{1} << shift) - 1);
+    const Wide half = Wide{1} << (shift - 1);
+    if (rest > half || (rest == half && (m & 1) != 0)) ++m;
+    return compose(m, power + shift);
+}
 
 }  // namespace
 
 bool exact_decimal_to_double(std::uint64_t significand, int exponent, double& value) {
-    if (significand == 0 || significand >= std::uint64_t{1} << 62 || exponent < kSmallestQuickExponent ||
-        exponent > kLargestQuickExponent) {
-        return false;
-    }
-    // significand = high + low, both exact doubles.
-    const auto whole = static_cast<std::int64_t>(significand);
-    const auto high = static_cast<double>(whole);
-    const auto low = static_cast<double>(whole - static_cast<std::int64_t>(high));
-    const std::size_t power = static_cast<std::size_t>(exponent < 0 ? -exponent : exponent);
-    const auto five = static_cast<double>(kPowersOfFive[power]);
-    std::uint64_t n = significand;  // modulo 2^64, as all the products below
-    std::uint64_t d = 1;
-    double guess = 0.0;
+    if (significand == 0 || exponent < kSmallestQuickExponent || exponent > kLargestQuickExponent) return false;
     if (exponent >= 0) {
-        n *= kPowersOfFive[power];
-        guess = high * five + low * five;
-    } else {
-        d = kPowersOfFive[power];
-        guess = high / five + low * kInversePowersOfFive[power];
+        value = times_power_of_ten(significand, exponent);
+        return true;
     }
-    // The guess is M · 2^e with M of 53 bits. In units of 2^e, N / D = M +
-    // offset / (2 · half), where offset = N · 2^(1 - e) - 2M · D and half = D,
-    // both scaled by one power of two so that they stay whole.
-    const auto bits = std::bit_cast<std::uint64_t>(guess);
-    std::uint64_t m = (bits & (kHidden - 1)) | kHidden;
-    const int e = static_cast<int>(bits >> 52) - 1075;
-    const int up = e < 1 ? 1 - e : 0;    // N's scale
-    const int down = e > 1 ? e - 1 : 0;  // D's scale
-    if (static_cast<int>(std::bit_width(d)) + down > kLargestHalfShift) return false;
-    const auto half = static_cast<std::int64_t>(d << down);
-    const std::uint64_t scaled_n = up < 64 ? n << up : 0;
-    auto offset = static_cast<std::int64_t>(scaled_n - ((m * d) << (down + 1)));
-    // M moves to the nearest whole number, ties to even, without a branch on
-    // the way.
-    const std::int64_t step = int{offset > half} - int{offset < -half};
-    m += static_cast<std::uint64_t>(step);
-    offset -= step * 2 * half;
-    const std::int64_t tie = static_cast<std::int64_t>(m & 1) * (int{offset == half} - int{offset == -half});
-    m += static_cast<std::uint64_t>(tie);
-    offset -= tie * 2 * half;
-    // A guess further off; or below a power of two, where the doubles lie
-    // twice as close (M = 2^53 is the next power of two itself).
-    if (offset > half || offset < -half || m < kHidden || m > 2 * kHidden || (m == kHidden && offset < 0)) {
-        return false;
-    }
-    value = std::bit_cast<double>((static_cast<std::uint64_t>(e + exponent + 1075) << 52) + (m - kHidden));
+    const Reciprocal& reciprocal = kReciprocalsOfFive[static_cast<std::size_t>(-exponent)];
+    const int leading = std::countl_zero(significand);
+    const Wide product = static_cast<Wide>(significand << leading) * reciprocal.r;
+    const auto high = static_cast<std::uint64_t>(product >> 64);  // 2^62 <= high < 2^64
+    const int shift = 11 - static_cast<int>((high >> 63) ^ 1);      // to 53 bits
+    const std::uint64_t below = high & ((std::uint64_t{1} << (shift - 1)) - 1);
+    if (below == 0 || below == (std::uint64_t{1} << (shift - 1)) - 1) return false;
+    const std::uint64_t m = (high >> shift) + ((high >> (shift - 1)) & 1);
+    value = compose(m, shift + 64 - leading + exponent - 63 - reciprocal.t);
     return true;
 }
+
+#else
+
+bool exact_decimal_to_double(std::uint64_t, int, double&) { return false; }
+
+#endif
 
 }  // namespace dispersio
