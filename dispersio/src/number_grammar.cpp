@@ -210,13 +210,12 @@ double convert_numeral(const char* begin, const char* end) {
     return v;
 }
 
-// The value of the `count` (0 to 8) ASCII digits from `p`; reads the 8 bytes
-// from `p`. The digits go to the end of a word of "0"s, with no branch on
-// the count.
-[[gnu::always_inline]] inline std::uint64_t up_to_eight_digits(const char* p, std::size_t count) {
+// The value of the first `count` (0 to 8) ASCII digits of the word `v`: they
+// go to the end of a word of "0"s, with no branch on the count.
+[[gnu::always_inline]] inline std::uint64_t leading_digits(std::uint64_t v, std::size_t count) {
     const auto half_unused = static_cast<unsigned>(4 * (8 - count));  // a shift by 64 is not defined
     const std::uint64_t leading = (~std::uint64_t{0} << half_unused) << half_unused;
-    return eight_digits(((load_eight(p) << half_unused) << half_unused) | (0x3030303030303030 & ~leading));
+    return eight_digits(((v << half_unused) << half_unused) | (0x3030303030303030 & ~leading));
 }
 
 constexpr std::size_t kMostQuickDigits = std::numeric_limits<std::uint64_t>::digits10;
@@ -228,25 +227,26 @@ constexpr auto kPowersOfTen = [] {
     return powers;
 }();
 
-// The value of the `count` ASCII digits from `p`, at most 19 of them: the
-// first count % 8, then up to two groups of eight, taken or not without a
-// branch; reads up to 24 bytes after them.
-[[gnu::always_inline]] inline std::uint64_t digits_value(const char* p, std::size_t count) {
-    constexpr std::uint64_t kEightDigits = 100000000;
-    const std::size_t first = count % 8;
-    std::uint64_t value = up_to_eight_digits(p, first);
-    p += first;
-    for (std::size_t group = 0; group < 2; ++group, p += 8) {
-        const std::uint64_t next = value * kEightDigits + eight_digits(load_eight(p));
-        value = group < count / 8 ? next : value;
+// The value of the `count` ASCII digits from `p`, at most 20 of them and
+// below 2^64 in value, the first eight given as the word `first`; reads 24
+// bytes from `p`.
+[[gnu::always_inline]] inline std::uint64_t digits_value(std::uint64_t first, const char* p, std::size_t count) {
+    constexpr std::size_t kWord = 8;
+    if (count <= kWord) return leading_digits(first, count);
+    if (count <= 2 * kWord) {
+        return eight_digits(first) * kPowersOfTen[count - kWord] + leading_digits(load_eight(p + kWord), count - kWord);
     }
-    return value;
+    return (eight_digits(first) * kPowersOfTen[kWord] + eight_digits(load_eight(p + kWord))) *
+               kPowersOfTen[count - 2 * kWord] +
+           leading_digits(load_eight(p + 2 * kWord), count - 2 * kWord);
 }
 
 // Converts a numeral of at most 32 bytes, given the masks of its characters
 // (check_block said numeral): without a further walk when it has at most 19
-// digits and a short exponent, else as convert_numeral.
+// digits, at most 7 before the point, and a short exponent; else as
+// convert_numeral. Reads 32 bytes from `begin`.
 double convert_short_numeral(const char* begin, std::size_t size, CharacterMasks masks) {
+    constexpr std::size_t kWord = 8;
     const std::uint32_t marks = masks.exponent_marks & in_block(size);
     const std::uint32_t points = masks.points & in_block(size);
     const std::size_t mark = marks != 0 ? static_cast<std::size_t>(std::countr_zero(marks)) : size;
@@ -254,7 +254,18 @@ double convert_short_numeral(const char* begin, std::size_t size, CharacterMasks
     const std::size_t whole_begin = masks.signs & 1;
     const std::size_t whole_digits = point - whole_begin;
     const std::size_t fraction_digits = points != 0 ? mark - point - 1 : 0;
-    if (whole_digits + fraction_digits > kMostQuickDigits) return convert_numeral(begin, begin + size);
+    // The digits with the point in between: the point goes, the digits
+    // before it move up one place, and a leading "0" fills the first.
+    const std::size_t length = mark - whole_begin;
+    if (length - (points != 0 ? 1 : 0) > kMostQuickDigits || (points != 0 && whole_digits >= kWord)) {
+        return convert_numeral(begin, begin + size);
+    }
+    const char* const digits = begin + whole_begin;
+    std::uint64_t first = load_eight(digits);
+    if (points != 0) {
+        const std::uint64_t before = (std::uint64_t{1} << (8 * whole_digits)) - 1;
+        first = (first & ~((before << 8) | 0xFF)) | ((first & before) << 8) | '0';
+    }
     int exponent = 0;
     if (marks != 0) {
         constexpr std::size_t kMostExponentDigits = 4;  // beyond every quick power of ten
@@ -265,11 +276,7 @@ double convert_short_numeral(const char* begin, std::size_t size, CharacterMasks
         for (; p != begin + size; ++p) exponent = exponent * 10 + (*p - '0');
         if (negative) exponent = -exponent;
     }
-    const char* const whole = begin + whole_begin;
-    const std::uint64_t whole_value =
-        whole_digits <= 8 ? up_to_eight_digits(whole, whole_digits) : digits_value(whole, whole_digits);
-    const std::uint64_t significand =
-        whole_value * kPowersOfTen[fraction_digits] + digits_value(begin + point + 1, fraction_digits);
+    const std::uint64_t significand = digits_value(first, digits, length);
     double magnitude = 0.0;
     if (significand != 0 &&
         !exact_decimal_to_double(significand, exponent - static_cast<int>(fraction_digits), magnitude)) {
