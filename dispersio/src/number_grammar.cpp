@@ -20,8 +20,6 @@ namespace dispersio {
 namespace {
 
 constexpr std::size_t kBlock = 32;
-// How far past a block the quick conversion may read.
-constexpr std::size_t kBlockReadable = 2 * kBlock;
 
 bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
@@ -229,7 +227,7 @@ constexpr auto kPowersOfTen = [] {
 
 // The value of the `count` ASCII digits from `p`, at most 20 of them and
 // below 2^64 in value, the first eight given as the word `first`; reads 24
-// bytes from `p`.
+// bytes from `p`, so within a block that starts at most one byte earlier.
 [[gnu::always_inline]] inline std::uint64_t digits_value(std::uint64_t first, const char* p, std::size_t count) {
     constexpr std::size_t kWord = 8;
     if (count <= kWord) return leading_digits(first, count);
@@ -291,7 +289,7 @@ double convert_short_numeral(const char* begin, std::size_t size, CharacterMasks
 bool parse_number(std::string_view token, std::size_t readable, double& value) {
     const char* const begin = token.data();
     const char* const end = begin + token.size();
-    if (readable >= kBlockReadable && token.size() <= kBlock) {
+    if (readable >= kBlock && token.size() <= kBlock) {
         const CharacterMasks masks = classify_block(begin);
         switch (check_block(masks, token.size())) {
             case Verdict::numeral: value = convert_short_numeral(begin, token.size(), masks); return true;

@@ -16,11 +16,11 @@ namespace dispersio {
 // any finite double gives an infinity and one that rounds to zero a zero, of
 // its sign. Returns false, leaving `value` alone, for any other text.
 // `readable` is how many bytes from token.data() may be read, at least
-// token.size(); from 64 on, a token of up to 32 bytes is checked as one block.
+// token.size(); from 32 on, a token of up to 32 bytes is checked as one block.
 bool parse_number(std::string_view token, std::size_t readable, double& value);
 
 // The quick path for the common token, a short run of ASCII digits, points,
-// exponent marks and signs. Reads the 64 bytes from `p`. When fewer than 32
+// exponent marks and signs. Reads the 32 bytes from `p`. When fewer than 32
 // such characters from `p` are followed by ASCII white space, they are a
 // whole token: returns its length and sets `numeral`, and for a numeral
 // `value`, as parse_number would. Otherwise returns 0 and the token needs

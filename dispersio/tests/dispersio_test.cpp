@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -43,6 +44,15 @@ std::optional<double> parse(std::string_view token) {
     EXPECT_EQ(block_accepts, character_accepts) << token;
     if (!block_accepts || !character_accepts) return std::nullopt;
     EXPECT_EQ(std::memcmp(&by_block, &by_character, sizeof(double)), 0) << token;
+    // In a block of exactly 32 bytes, where a sanitizer sees any read past it.
+    if (token.size() <= 32) {
+        const auto exact_block = std::make_unique<char[]>(32);
+        std::memset(exact_block.get(), ' ', 32);
+        std::memcpy(exact_block.get(), token.data(), token.size());
+        double in_block = -1.0;
+        EXPECT_TRUE(parse_number(std::string_view(exact_block.get(), token.size()), 32, in_block)) << token;
+        EXPECT_EQ(std::memcmp(&by_block, &in_block, sizeof(double)), 0) << token;
+    }
     return by_block;
 }
 
