@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "math_lib/math_lib.hpp"
+#include "math_lib/power.hpp"
 
 namespace math_lib {
 namespace {
@@ -45,7 +46,7 @@ double gamma(double x) {
         const double m = (s * series(d)) * scale;
         const double y = 0.5 - x;
         const double b = (g + y) / e;
-        const double p = std::pow(b, y);
+        const double p = power(b, y);
         return pi / (p * m);
     }
     // x of 0.5 or more, and NaN.
@@ -53,7 +54,7 @@ double gamma(double x) {
     const double t = series(d) * scale;
     const double y = x - 0.5;
     const double b = (g + y) / e;
-    return std::pow(b, y) * t;
+    return power(b, y) * t;
 }
 
 }  // namespace math_lib
