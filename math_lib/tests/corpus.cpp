@@ -5,10 +5,15 @@
 // another system wrote.
 //
 //   math_lib_corpus write FILE     writes "expression<TAB>result" lines
-//   math_lib_corpus compare FILE   evaluates each expression again; fails on
-//                                  any result more than 1 unit in the last
-//                                  place from the file's, and counts those
-//                                  that differ at all
+//   math_lib_corpus compare FILE   evaluates each expression again, counts
+//                                  the results that differ at all, and fails
+//                                  on any more than 2 units in the last place
+//                                  from the file's
+//
+// pow, sin and cos themselves stay within 1 unit of glibc's (see
+// elementary_test.cpp), but glibc's pow is not always correctly rounded (it
+// rounds 1.25^23, an exact halfway case, away from even): where an expression
+// then multiplies or cancels, one unit of the power becomes two of the result.
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -136,7 +141,7 @@ int compare(const char* path) {
         return 1;
     }
     std::string line;
-    long total = 0, same = 0, one_unit = 0, further = 0;
+    long total = 0, same = 0, one_unit = 0, two_units = 0, further = 0;
     while (std::getline(in, line)) {
         const auto tab = line.find('\t');
         const std::string text = line.substr(0, tab);
@@ -148,12 +153,16 @@ int compare(const char* path) {
             ++same;
         } else if (apart == 1) {
             ++one_unit;
+        } else if (apart == 2) {
+            ++two_units;
+            std::cout << text << ": " << got << " here, " << expected << " expected (2 units)\n";
         } else {
             if (++further <= 20) std::cout << text << ": " << got << " here, " << expected << " expected\n";
         }
     }
     std::cout << total << " expressions: " << same << " identical, " << one_unit
-              << " one unit in the last place apart, " << further << " further apart\n";
+              << " one unit in the last place apart, " << two_units << " two units apart, " << further
+              << " further apart\n";
     return total >= 100000 && further == 0 ? 0 : 1;
 }
 

@@ -1,73 +1,16 @@
 // pow through double-double arithmetic: log of the base and the product with
 // the exponent carry about 104 bits, so the final rounding to a double is
-// correct but for results extremely close to a halfway point. Standard C++
-// only, and no fused multiply-add (the build forbids contraction), so the
-// results are the same on every system with IEEE doubles.
+// correct but for results extremely close to a halfway point.
 #include <cmath>
 #include <limits>
 
-#include "math_lib/power.hpp"
+#include "math_lib/elementary.hpp"
+#include "wide.hpp"
 
 namespace math_lib {
 namespace {
 
-// An unevaluated sum hi + lo with |lo| at most half an ulp of hi.
-struct Wide {
-    double hi;
-    double lo;
-};
-
-Wide two_sum(double a, double b) {
-    const double s = a + b;
-    const double v = s - a;
-    return {s, (a - (s - v)) + (b - v)};
-}
-
-// Needs |a| >= |b| (or a == 0).
-Wide quick_two_sum(double a, double b) {
-    const double s = a + b;
-    return {s, b - (s - a)};
-}
-
-// Dekker's split into two halves of 26 bits; |a| must stay below 2^996.
-Wide split(double a) {
-    const double c = 134217729.0 * a;  // 2^27 + 1
-    const double hi = c - (c - a);
-    return {hi, a - hi};
-}
-
-Wide two_product(double a, double b) {
-    const double p = a * b;
-    const Wide x = split(a);
-    const Wide y = split(b);
-    return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
-}
-
-Wide add(Wide a, Wide b) {
-    Wide s = two_sum(a.hi, b.hi);
-    const Wide t = two_sum(a.lo, b.lo);
-    s.lo += t.hi;
-    s = quick_two_sum(s.hi, s.lo);
-    s.lo += t.lo;
-    return quick_two_sum(s.hi, s.lo);
-}
-
-Wide multiply(Wide a, Wide b) {
-    Wide p = two_product(a.hi, b.hi);
-    p.lo += a.hi * b.lo + a.lo * b.hi;
-    return quick_two_sum(p.hi, p.lo);
-}
-
-Wide negate(Wide a) { return {-a.hi, -a.lo}; }
-
-Wide divide(Wide a, Wide b) {
-    const double q1 = a.hi / b.hi;
-    Wide r = add(a, negate(multiply(b, {q1, 0.0})));
-    const double q2 = r.hi / b.hi;
-    r = add(r, negate(multiply(b, {q2, 0.0})));
-    const double q3 = r.hi / b.hi;
-    return add(quick_two_sum(q1, q2), {q3, 0.0});
-}
+using namespace wide;
 
 constexpr Wide ln2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 
@@ -117,12 +60,32 @@ double scale_rounded(Wide v, int k) {
     return scaled;
 }
 
-// e^t for a double-double t with |t| below 760.
-double exp_wide(Wide t) {
-    const double k = std::nearbyint(t.hi / ln2.hi);
-    const Wide r = add(t, negate(add(two_product(k, ln2.hi), {k * ln2.lo, 0.0})));
-    const Wide e = add({1.0, 0.0}, expm1_reduced(r));
-    return scale_rounded(e, static_cast<int>(k));
+// e^t for a double-double t with |t| below 760, as a double-double scaled
+// by 2^k.
+Wide exp_wide(Wide t, int& k) {
+    const double count = std::nearbyint(t.hi / ln2.hi);
+    const Wide r = add(t, negate(add(two_product(count, ln2.hi), {count * ln2.lo, 0.0})));
+    k = static_cast<int>(count);
+    return add({1.0, 0.0}, expm1_reduced(r));
+}
+
+// x^n by squaring in double-double: exact while the result fits in 106
+// bits, as every result that is an exact halfway point between doubles does.
+Wide whole_power(double x, double n) {
+    Wide result{1.0, 0.0};
+    Wide base{x, 0.0};
+    for (double left = n; left > 0.0; left = std::floor(left / 2.0)) {
+        if (std::fmod(left, 2.0) == 1.0) result = multiply(result, base);
+        base = multiply(base, base);
+    }
+    return result;
+}
+
+// Whether hi + lo is too close to the midpoint between hi and its neighbour
+// to be rounded by the approximation.
+bool near_midpoint(double hi, double lo) {
+    const double half_ulp = (std::nextafter(std::fabs(hi), std::numeric_limits<double>::infinity()) - std::fabs(hi)) / 2.0;
+    return std::fabs(std::fabs(lo) - half_ulp) <= half_ulp * 0x1p-40;
 }
 
 bool is_odd_integer(double y) { return std::fabs(y) < 0x1p53 && std::fmod(y, 2.0) != 0.0 && y == std::trunc(y); }
@@ -139,7 +102,14 @@ double accurate_pow(double x, double y) {
     const double rough = y * log_x.hi;
     if (rough > 760.0) return sign * std::numeric_limits<double>::infinity();
     if (rough < -760.0) return sign * 0.0;
-    return sign * exp_wide(multiply({y, 0.0}, log_x));
+    int k = 0;
+    const Wide e = exp_wide(multiply({y, 0.0}, log_x), k);
+    // An exact halfway case (1.25^23) is rounded to even from the exact power.
+    if (near_midpoint(e.hi, e.lo) && y > 0.0 && y == std::trunc(y) && y < 0x1p31) {
+        const Wide exact = whole_power(std::fabs(x), y);
+        if (std::isfinite(exact.hi) && std::fabs(exact.hi) >= std::numeric_limits<double>::min()) return sign * exact.hi;
+    }
+    return sign * scale_rounded(e, k);
 }
 
 }  // namespace math_lib

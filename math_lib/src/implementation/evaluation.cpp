@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "math_lib/math_lib.hpp"
-#include "math_lib/power.hpp"
+#include "math_lib/elementary.hpp"
 
 namespace math_lib {
 namespace {
@@ -128,9 +128,9 @@ Outcome<double> evaluate_reverse_polish(TokenList tokens) {
                 const double x = pop();
                 const std::string& name = token.name;
                 if (name == "sin") {
-                    stack.push_back(std::sin(x));
+                    stack.push_back(sine(x));
                 } else if (name == "cos") {
-                    stack.push_back(std::cos(x));
+                    stack.push_back(cosine(x));
                 } else if (name == "deg") {
                     stack.push_back((x * 180.0) / pi);
                 } else if (name == "rad") {

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "math_lib/math_lib.hpp"
-#include "math_lib/power.hpp"
+#include "math_lib/elementary.hpp"
 
 namespace math_lib {
 namespace {
@@ -42,7 +42,7 @@ double gamma(double x) {
     if (x < 0.5) {
         // Γ(x) = π ÷ (sin(πx) × Γ(1 − x)), with Γ(1 − x) formed inline.
         for (int k = 1; k <= 10; ++k) d[k] = static_cast<double>(k) - x;
-        const double s = std::sin(x * pi);
+        const double s = sine(x * pi);
         const double m = (s * series(d)) * scale;
         const double y = 0.5 - x;
         const double b = (g + y) / e;

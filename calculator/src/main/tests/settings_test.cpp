@@ -1,4 +1,5 @@
 #include "main/settings.hpp"
+#include "file_bytes.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -113,16 +114,8 @@ protected:
         fs::remove_all(dir, ignored);
     }
 
-    static void write(const fs::path& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    }
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    static void write(const fs::path& path, const std::string& bytes) { calc_test::write_bytes(path, bytes); }
+    static std::string read(const fs::path& path) { return calc_test::read_bytes(path); }
     // The names in a folder, to see that no temporary file is left behind.
     static std::vector<std::string> names(const fs::path& folder) {
         std::vector<std::string> out;
@@ -403,9 +396,22 @@ TEST_F(SettingsPermissions, UnwritableFolderGetsTheFileRewrittenInPlace) {
 }
 #endif
 
+// A user whose folders are all inside `home`, by this system's rules.
+FakeSystem user_in(const fs::path& home) {
+#ifdef _WIN32
+    return {{{"USERPROFILE", home.string()}, {"APPDATA", (home / "Roaming").string()}}, {}, {}};
+#else
+    return {{{"HOME", home.string()}}, {}, {}};
+#endif
+}
+
 TEST_F(SettingsFiles, ThemeRoundTripThroughTheUsersFolder) {
-    FakeSystem system{{{"HOME", dir.string()}}, {}, {}};
+    const FakeSystem system = user_in(dir);
+#ifdef _WIN32
+    const fs::path file = dir / "Roaming" / "Orvel_calculator" / "config" / "default-config.toml";
+#else
     const fs::path file = dir / ".config" / "orvel_calculator" / "default-config.toml";
+#endif
     std::ostringstream errors;
 
     EXPECT_EQ(calc::load_theme_setting(system.lookup()), 0);
@@ -429,9 +435,15 @@ TEST_F(SettingsFiles, SaveFailuresArePrintedAndLoadFailuresAreSilent) {
     };
     const SaveCase cases[] = {
         {"no home folder", {}, std::string("Unable to save theme: ") + kNoHome + "\n"},
+#ifdef _WIN32
+        {"folder cannot be made",
+         {{{"USERPROFILE", dir.string()}, {"APPDATA", (dir / "plain").string()}}, {}, {}},
+         "Unable to save theme: Failed to create directory\n"},
+#else
         {"folder cannot be made",
          {{{"HOME", dir.string()}, {"XDG_CONFIG_HOME", (dir / "plain").string()}}, {}, {}},
          "Unable to save theme: Failed to create directory\n"},
+#endif
     };
     for (const auto& c : cases) {
         std::ostringstream errors;

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "math_lib/power.hpp"
+#include "math_lib/elementary.hpp"
 
 namespace math_lib_test {
 namespace {
 
+using math_lib::accurate_cos;
 using math_lib::accurate_pow;
+using math_lib::accurate_sin;
 
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -21,16 +23,6 @@ std::uint64_t bits(double x) {
     std::uint64_t b = 0;
     std::memcpy(&b, &x, sizeof b);
     return b;
-}
-
-// Doubles apart, counting through zero; both must be numbers.
-std::int64_t units_apart(double a, double b) {
-    const auto ordered = [](double x) {
-        const auto m = static_cast<std::int64_t>(bits(x) & 0x7fffffffffffffffULL);
-        return std::signbit(x) ? -m : m;
-    };
-    const std::int64_t d = ordered(a) - ordered(b);
-    return d < 0 ? -d : d;
 }
 
 struct PowCase {
@@ -45,6 +37,7 @@ TEST(AccuratePow, SpecialValuesAndExactResults) {
         {9, 0.5, 3},
         {10, 22, 1e22},
         {3, 33, 5559060566555523.0},
+        {1.25, 23, 0x1.52d02c7e14af6p+7},  // 5^23 / 2^46 lies halfway: to even
         {-2, 3, -8},
         {-1, 4294967295.0, -1},
         {-3, 4, 81},
@@ -75,10 +68,24 @@ TEST(AccuratePow, SpecialValuesAndExactResults) {
         EXPECT_EQ(bits(got), bits(c.expected)) << c.x << " ^ " << c.y << " gave " << got;
     }
     EXPECT_TRUE(std::isnan(accurate_pow(-2, 0.5)));
+    EXPECT_EQ(bits(accurate_sin(-0.0)), bits(-0.0));
+    EXPECT_EQ(accurate_cos(0.0), 1.0);
+    EXPECT_EQ(accurate_sin(0x1p-1074), 0x1p-1074);
+    EXPECT_TRUE(std::isnan(accurate_sin(inf)) && std::isnan(accurate_cos(nan)));
     EXPECT_TRUE(std::isnan(accurate_pow(nan, 1)));
 }
 
 #ifdef __GLIBC__
+// Doubles apart, counting through zero; both must be numbers.
+std::int64_t units_apart(double a, double b) {
+    const auto ordered = [](double x) {
+        const auto m = static_cast<std::int64_t>(bits(x) & 0x7fffffffffffffffULL);
+        return std::signbit(x) ? -m : m;
+    };
+    const std::int64_t d = ordered(a) - ordered(b);
+    return d < 0 ? -d : d;
+}
+
 // glibc's pow is within about half a unit: both round nearly the same exact
 // value, so they may differ by one unit where it lies close to a halfway point.
 TEST(AccuratePow, AgreesWithGlibcWithinOneUnit) {
@@ -107,6 +114,35 @@ TEST(AccuratePow, AgreesWithGlibcWithinOneUnit) {
         check(std::ldexp(unit(), -900), 1.0 + unit());                  // towards subnormals
     }
     std::cout << total << " powers, " << differ << " one unit apart from glibc\n";
+}
+
+TEST(AccurateTrigonometry, AgreesWithGlibcWithinOneUnit) {
+    std::mt19937_64 engine(11);
+    const auto unit = [&] { return static_cast<double>(engine() >> 11) * 0x1p-53; };
+    long total = 0, differ = 0;
+    const auto check = [&](double x) {
+        for (const bool is_sin : {true, false}) {
+            const double mine = is_sin ? accurate_sin(x) : accurate_cos(x);
+            const double theirs = is_sin ? std::sin(x) : std::cos(x);
+            ++total;
+            if (bits(mine) == bits(theirs)) continue;
+            ++differ;
+            EXPECT_LE(units_apart(mine, theirs), 1) << (is_sin ? "sin " : "cos ") << std::hexfloat << x;
+        }
+    };
+    // Near multiples of π/2, where a reduction with too few bits loses most.
+    for (const double x : {3.141592653589793, 1.5707963267948966, 6.283185307179586, 355.0, 103993.0,
+                           268435455.5, 1e-300, -1e-8, 0.7853981633974483}) {
+        check(x);
+        check(-x);
+    }
+    for (int i = 0; i < 200000; ++i) {
+        check((unit() - 0.5) * 2000.0);
+        check(std::nearbyint((unit() - 0.5) * 2000.0 / 1.5707963267948966) * 1.5707963267948966 +
+              (unit() - 0.5) * 1e-6);
+        check(std::ldexp(unit(), static_cast<int>(unit() * 28.0)));
+    }
+    std::cout << total << " sines and cosines, " << differ << " one unit apart from glibc\n";
 }
 #endif
 
