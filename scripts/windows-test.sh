@@ -40,8 +40,8 @@ build_icu() {
   mkdir -p "$apt/lists/partial" "$apt/archives" "$src"
   . /etc/os-release
   cat >"$apt/sources.list" <<EOF
-deb-src http://deb.debian.org/debian $VERSION_CODENAME main
-deb-src http://deb.debian.org/debian-security $VERSION_CODENAME-security main
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $VERSION_CODENAME main
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security $VERSION_CODENAME-security main
 EOF
   local options=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
                  -o Dir::State::Lists="$apt/lists" -o Dir::Cache::Archives="$apt/archives" -qq)
@@ -82,7 +82,8 @@ for dep in icu gtest toml; do
 done
 
 # One Wine server for the whole run: every test program then starts quickly.
-export WINEPREFIX="$out/wine" WINEDEBUG=-all
+# Wine's .NET and HTML engines are not needed and would be offered at set-up.
+export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
@@ -98,4 +99,7 @@ cmake -S "$root" -B "$out/build" "${cross[@]}" -DORVEL_WINDOWS_DEPS="$prefix" -D
       -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=ON -DORVEL_QT=OFF -DORVEL_BENCHMARKS=OFF -DORVEL_WERROR=ON \
       -DORVEL_CORPUS_EXPECTED="$out/corpus-linux.txt" >/dev/null
 cmake --build "$out/build" -j "$jobs"
+# How many of the corpus results differ from Linux's at all (ctest checks the
+# bound again and only reports failures).
+wine "$out/build/math_lib/tests/math_lib_corpus.exe" compare "$out/corpus-linux.txt" | tail -n 1 || true
 (cd "$out/build" && ctest --output-on-failure -j "$jobs" --timeout 300)

@@ -71,6 +71,10 @@ TEST(AccuratePow, SpecialValuesAndExactResults) {
     EXPECT_EQ(bits(accurate_sin(-0.0)), bits(-0.0));
     EXPECT_EQ(accurate_cos(0.0), 1.0);
     EXPECT_EQ(accurate_sin(0x1p-1074), 0x1p-1074);
+    // The double nearest to a multiple of π/2 (about 2^-61 from it): glibc's
+    // cos is 8 units off here; the exact value, rounded, is this.
+    EXPECT_EQ(accurate_cos(6381956970095103.0 * 0x1p797), -0x1.14ae72e6ba22fp-61);
+    EXPECT_EQ(accurate_sin(6381956970095103.0 * 0x1p797), 1.0);
     EXPECT_TRUE(std::isnan(accurate_sin(inf)) && std::isnan(accurate_cos(nan)));
     EXPECT_TRUE(std::isnan(accurate_pow(nan, 1)));
 }
@@ -117,22 +121,27 @@ TEST(AccuratePow, AgreesWithGlibcWithinOneUnit) {
 }
 
 TEST(AccurateTrigonometry, AgreesWithGlibcWithinOneUnit) {
+    // Called through pointers, so the compiler cannot fold them with its own
+    // correctly rounded arithmetic.
+    double (*const volatile c_sin)(double) = std::sin;
+    double (*const volatile c_cos)(double) = std::cos;
     std::mt19937_64 engine(11);
     const auto unit = [&] { return static_cast<double>(engine() >> 11) * 0x1p-53; };
     long total = 0, differ = 0;
     const auto check = [&](double x) {
         for (const bool is_sin : {true, false}) {
             const double mine = is_sin ? accurate_sin(x) : accurate_cos(x);
-            const double theirs = is_sin ? std::sin(x) : std::cos(x);
+            const double theirs = is_sin ? c_sin(x) : c_cos(x);
             ++total;
             if (bits(mine) == bits(theirs)) continue;
             ++differ;
-            EXPECT_LE(units_apart(mine, theirs), 1) << (is_sin ? "sin " : "cos ") << std::hexfloat << x;
+            EXPECT_LE(units_apart(mine, theirs), 1) << (is_sin ? "sin " : "cos ") << std::hexfloat << x << ": " << mine << " for " << theirs;
         }
     };
     // Near multiples of π/2, where a reduction with too few bits loses most.
     for (const double x : {3.141592653589793, 1.5707963267948966, 6.283185307179586, 355.0, 103993.0,
-                           268435455.5, 1e-300, -1e-8, 0.7853981633974483}) {
+                           268435455.5, 268435456.0, 1e-300, -1e-8, 0.7853981633974483, 1e9, 1e22,
+                           0x1.921fb54442d18p+1023, 1.7976931348623157e308}) {
         check(x);
         check(-x);
     }
@@ -141,6 +150,7 @@ TEST(AccurateTrigonometry, AgreesWithGlibcWithinOneUnit) {
         check(std::nearbyint((unit() - 0.5) * 2000.0 / 1.5707963267948966) * 1.5707963267948966 +
               (unit() - 0.5) * 1e-6);
         check(std::ldexp(unit(), static_cast<int>(unit() * 28.0)));
+        check(std::ldexp(0.5 + unit() / 2.0, 28 + static_cast<int>(unit() * 996.0)));  // the whole range
     }
     std::cout << total << " sines and cosines, " << differ << " one unit apart from glibc\n";
 }

@@ -13,7 +13,7 @@ namespace math_lib {
 // midpoint between two doubles. Special values (zeros, infinities, NaN, a
 // negative base with a fractional exponent) give what the C library gives.
 double accurate_pow(double x, double y);
-// The same for |x| below 2^28; beyond, the C library's.
+// The same, for every argument.
 double accurate_sin(double x);
 double accurate_cos(double x);
 

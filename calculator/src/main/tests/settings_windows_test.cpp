@@ -111,21 +111,37 @@ TEST_F(WindowsSettings, FileInTheWayOfTheFolder) {
 
 // Editors and sync tools keep files open sharing reading and writing but not
 // deletion: Windows then refuses to replace the file, so it is rewritten.
-TEST_F(WindowsSettings, FileHeldOpenElsewhereIsRewrittenInPlace) {
+TEST_F(WindowsSettings, FileHeldOpenByAnotherProgramIsRewrittenInPlace) {
     const fs::path file = dir / "default-config.toml";
     write(file, "theme_mode = 1\n");
-    const HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    wchar_t self[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    std::wstring command = L"\"" + (fs::path(self).parent_path() / "file_holder.exe").wstring() + L"\" \"" +
+                           file.wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION holder{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &holder));
+    for (int waited = 0; waited < 3000 && !fs::exists(file.wstring() + L".held"); ++waited) Sleep(10);
+    ASSERT_TRUE(fs::exists(file.wstring() + L".held"));
+
     write(dir / "other", "theme_mode = 3\n");
     std::error_code refused;
     fs::rename(dir / "other", file, refused);
     EXPECT_TRUE(refused) << "the system replaced a file held open: the rewrite in place is not exercised";
-    fs::remove(dir / "other");
     EXPECT_EQ(calc::store_settings(file, calc::UserSettings{2}), std::nullopt);
-    CloseHandle(held);
     EXPECT_EQ(read(file), "theme_mode = 2\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    write(file.wstring() + L".release", "");
+    WaitForSingleObject(holder.hProcess, 30000);
+    CloseHandle(holder.hThread);
+    CloseHandle(holder.hProcess);
+    EXPECT_EQ(read(file), "theme_mode = 2\n");
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << "a temporary file was left behind";
+    }
 }
 
 }  // namespace
