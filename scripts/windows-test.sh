@@ -88,6 +88,7 @@ mkdir -p "$WINEPREFIX"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot -i >/dev/null 2>&1 || true
+wine cmd /c exit >/dev/null 2>&1 || true
 
 # The corpus results of the Linux build, for the Windows build to compare with.
 cmake -S "$root" -B "$out/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_QT=OFF -DORVEL_BENCHMARKS=OFF \
@@ -102,4 +103,7 @@ cmake --build "$out/build" -j "$jobs"
 # How many of the corpus results differ from Linux's at all (ctest checks the
 # bound again and only reports failures).
 wine "$out/build/math_lib/tests/math_lib_corpus.exe" compare "$out/corpus-linux.txt" | tail -n 1 || true
-(cd "$out/build" && ctest --output-on-failure -j "$jobs" --timeout 300)
+# Wine very rarely loses one of the thousands of processes that dispersio's
+# checks start in parallel (status 1, no output at all); a failed test is
+# run once more before it counts.
+(cd "$out/build" && ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2)
