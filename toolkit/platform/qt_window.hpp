@@ -98,6 +98,8 @@ public:
 
 private:
     void paint(QPainter& painter);
+    // Asks the platform for the next frame at its own pace: the frames of a
+    // running animation. Other changes are drawn by the event loop's pass.
     void schedule_frame();
     void update_window_properties();
     void focus(const ItemWeak& item, ItemKind kind);

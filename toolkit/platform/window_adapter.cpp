@@ -32,9 +32,7 @@ std::pair<LayoutInfo, LayoutInfo> content_layout_info(const ItemTreeRc& tree) {
 
 PlatformWindowAdapter::Impl::Impl(WindowOptions options)
     : options_(std::move(options)),
-      measurer_([this] { return default_font_size(); }),
-      redraw_([this] { schedule_frame(); }),
-      window_properties_([this] { schedule_frame(); }) {
+      measurer_([this] { return default_font_size(); }) {
     if (!options_.color_scheme)
         options_.color_scheme = make_system_color_scheme_source();
     scheme_.set(options_.color_scheme->scheme());
@@ -44,13 +42,16 @@ PlatformWindowAdapter::Impl::Impl(WindowOptions options)
     store_ = std::make_unique<QBackingStore>(window_.get());
     clock_.start();
     // Once per pass of the event loop, before it waits: queued change
-    // trackers run, and a frame is asked for if they changed something drawn.
+    // trackers run, and what the pass changed (a key, a click, a reply) is
+    // drawn and flushed at once rather than after the platform's update
+    // timer. While an animation runs, a frame is already asked for: its
+    // frames keep the platform's pacing.
     pass_hook_ = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                                   [this] {
                                       advance_clock();
                                       process_pending_trackers();
-                                      if (redraw_.is_dirty() || window_properties_.is_dirty())
-                                          schedule_frame();
+                                      if (!frame_requested_ && (redraw_.is_dirty() || window_properties_.is_dirty()))
+                                          frame();
                                   });
 }
 
