@@ -62,6 +62,11 @@ struct SelectionColors {
 void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& placement,
                const QColor& color, const std::optional<SelectionColors>& selection);
 
+// Where the lines of a text lie when placed in a box: its widest line's
+// width and all lines' height, moved by the alignment (inside the box or,
+// for a larger text, past it).
+QRectF text_block(const LaidOutText& text, const TextPlacement& placement);
+
 // The text position (UTF-16) nearest to a point in the box's coordinates.
 qsizetype text_position_at(const LaidOutText& text, const TextPlacement& placement, QPointF point);
 

@@ -170,6 +170,11 @@ void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& 
     painter.restore();
 }
 
+QRectF text_block(const LaidOutText& text, const TextPlacement& placement) {
+    const double left = placement.box.left() + line_offset(placement.box.width(), text.width, placement.horizontal);
+    return QRectF(left, block_top(text, placement), text.width, text.height);
+}
+
 qsizetype text_position_at(const LaidOutText& text, const TextPlacement& placement, QPointF point) {
     if (text.scale <= 0 || text.paragraphs.empty())
         return 0;

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -300,6 +301,34 @@ TEST_F(WindowTest, PassRunsTrackersBeforePaintingAndAnimatesWithTheClock) {
     const int settled = presented;
     window().wait(50);
     EXPECT_EQ(presented, settled);
+}
+
+TEST_F(WindowTest, FramesRepaintOnlyWhatChangedAndPresentTheWholeFrame) {
+    PlatformWindowAdapter::Impl& impl = adapter_->impl();
+    const auto presented = [&] { return impl.presented_image().convertToFormat(QImage::Format_ARGB32); };
+    window().pass();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        QRect within;  // what the frame may repaint
+    } cases[] = {
+        {"a rectangle's colour", [&] { record_->button.background.set(kGreen); }, {9, 9, 62, 42}},
+        {"a clipped rectangle's colour", [&] { record_->clipped.background.set(kRed); }, {99, 9, 42, 42}},
+        {"a text", [&] { record_->label.text.set("Hi"); }, {0, 45, 160, 60}},
+        {"a text that moves down", [&] { record_->geometry[4] = {10, 70, 130, 30}; record_->label.text.set("Ho"); },
+         {0, 45, 160, 70}},
+        {"the input's selection",
+         [&] { record_->input.anchor_position.set(0); record_->input.cursor_position.set(3); }, {0, 95, 240, 65}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        window().pass();
+        const QRegion repainted = impl.repainted();
+        EXPECT_FALSE(repainted.isEmpty());
+        EXPECT_TRUE(c.within.contains(repainted.boundingRect()));
+        EXPECT_TRUE(presented() == impl.render().convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 // The event loop drives the clock here, as in a running program.
