@@ -54,6 +54,7 @@ public:
     std::optional<PlatformError> show();
     std::optional<PlatformError> hide();
     std::optional<PlatformError> run_event_loop();
+    void after_first_frame(std::function<void()> work);
 
     ColorScheme color_scheme() const { return scheme_.get(); }
     float scale_factor() const;
@@ -112,6 +113,8 @@ private:
     // Asks the platform for the next frame at its own pace: the frames of a
     // running animation. Other changes are drawn by the event loop's pass.
     void schedule_frame();
+    // Starts the work that waited for the first frame, once.
+    void first_frame_presented();
     void update_window_properties();
     void focus(const ItemWeak& item, ItemKind kind);
     // The topmost enabled item of one of `kinds` (a set of kind_bit()) under
@@ -143,6 +146,8 @@ private:
     QSize presented_size_;
     qreal presented_ratio_ = 0;
     QRegion repainted_;
+    bool first_frame_presented_ = false;
+    std::vector<std::function<void()>> after_first_frame_;
     bool repaint_all_ = false;
     bool shown_ = false;
     QEventLoop* loop_ = nullptr;

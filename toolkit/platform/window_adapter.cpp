@@ -15,6 +15,7 @@
 #include <QKeySequence>
 
 #include <cmath>
+#include <utility>
 
 namespace tk::platform {
 namespace {
@@ -187,8 +188,9 @@ std::optional<PlatformError> PlatformWindowAdapter::Impl::hide() {
 std::optional<PlatformError> PlatformWindowAdapter::Impl::run_event_loop() {
     // What QGuiApplication::exec() would do first: the application becomes
     // the root of the accessible objects, which starts the bridge to the
-    // platform's accessibility bus.
-    QAccessible::setRootObject(qApp);
+    // platform's accessibility bus. Setting the bridge up takes as long as
+    // the first frame, which does not need it: it comes after that frame.
+    after_first_frame([] { QAccessible::setRootObject(qApp); });
     QEventLoop loop;
     loop_ = &loop;
     const int code = window_->isVisible() ? loop.exec() : 0;
@@ -196,6 +198,28 @@ std::optional<PlatformError> PlatformWindowAdapter::Impl::run_event_loop() {
     if (code != 0)
         return PlatformError{"the event loop ended with status " + std::to_string(code)};
     return std::nullopt;
+}
+
+void PlatformWindowAdapter::Impl::after_first_frame(std::function<void()> work) {
+    if (first_frame_presented_)
+        work();
+    else
+        after_first_frame_.push_back(std::move(work));
+}
+
+void PlatformWindowAdapter::Impl::first_frame_presented() {
+    if (first_frame_presented_)
+        return;
+    first_frame_presented_ = true;
+    // Run from the event loop's next pass: the frame reaches the display
+    // server before the work begins.
+    QMetaObject::invokeMethod(
+        window_.get(),
+        [work = std::exchange(after_first_frame_, {})] {
+            for (const auto& w : work)
+                w();
+        },
+        Qt::QueuedConnection);
 }
 
 void PlatformWindowAdapter::Impl::closed() {
@@ -288,6 +312,7 @@ void PlatformWindowAdapter::set_component(const ItemTreeRc& root) { impl_->set_c
 std::optional<PlatformError> PlatformWindowAdapter::show() { return impl_->show(); }
 std::optional<PlatformError> PlatformWindowAdapter::hide() { return impl_->hide(); }
 std::optional<PlatformError> PlatformWindowAdapter::run_event_loop() { return impl_->run_event_loop(); }
+void PlatformWindowAdapter::after_first_frame(std::function<void()> work) { impl_->after_first_frame(std::move(work)); }
 ColorScheme PlatformWindowAdapter::color_scheme() const { return impl_->color_scheme(); }
 float PlatformWindowAdapter::scale_factor() const { return impl_->scale_factor(); }
 TextMeasurer& PlatformWindowAdapter::text_measurer() { return impl_->measurer(); }

@@ -206,6 +206,7 @@ void PlatformWindowAdapter::Impl::present(DisplayList commands) {
     }
     store_->endPaint();
     store_->flush(region);
+    first_frame_presented();
     if (on_frame_presented)
         on_frame_presented();
 }

@@ -331,6 +331,29 @@ TEST_F(WindowTest, FramesRepaintOnlyWhatChangedAndPresentTheWholeFrame) {
     }
 }
 
+TEST(WindowStart, WorkWaitingForTheFirstFrameRunsAfterItFromTheLoop) {
+    ASSERT_FALSE(ensure_backend().has_value());
+    demo::OpenedScene opened = demo::open_scene([] {
+        WindowOptions options;
+        options.color_scheme = std::make_unique<FixedColorSchemeSource>(ColorScheme::Light);
+        return options;
+    });
+    ASSERT_TRUE(opened.adapter) << opened.error;
+    int frames = 0;
+    opened.adapter->impl().on_frame_presented = [&] { ++frames; };
+    std::vector<int> ran_after;  // frames presented when each piece of work ran
+    opened.adapter->after_first_frame([&] { ran_after.push_back(frames); });
+    opened.adapter->after_first_frame([&] { ran_after.push_back(frames); });
+    EXPECT_TRUE(ran_after.empty());
+    WindowHarness harness(*opened.adapter);
+    ASSERT_FALSE(harness.show().has_value());
+    EXPECT_TRUE(harness.wait_until([&] { return ran_after.size() == 2; }));
+    EXPECT_EQ(ran_after, (std::vector<int>{1, 1}));
+    // Once the first frame is there, work runs at once.
+    opened.adapter->after_first_frame([&] { ran_after.push_back(frames); });
+    EXPECT_EQ(ran_after.size(), 3u);
+}
+
 // The event loop drives the clock here, as in a running program.
 class DrivenClockWindowTest : public WindowTest {
 protected:
