@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <utility>
+
 namespace tk::platform {
 namespace {
 
@@ -67,8 +69,8 @@ ColorScheme PortalColorSchemeSource::from_portal_value(const QVariant& value) {
     return ColorScheme::Unknown;
 }
 
-PortalColorSchemeSource::PortalColorSchemeSource() {
-    if (!session_bus_available())
+void PortalColorSchemeSource::start() {
+    if (std::exchange(started_, true) || !session_bus_available())
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

@@ -38,6 +38,7 @@ PlatformWindowAdapter::Impl::Impl(WindowOptions options)
         options_.color_scheme = make_system_color_scheme_source();
     scheme_.set(options_.color_scheme->scheme());
     options_.color_scheme->on_change([this] { scheme_.set(options_.color_scheme->scheme()); });
+    after_first_frame([this] { options_.color_scheme->start(); });
     window_ = std::make_unique<TkWindow>(*this);
     window_->setSurfaceType(QSurface::RasterSurface);
     store_ = std::make_unique<QBackingStore>(window_.get());

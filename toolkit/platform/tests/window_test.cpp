@@ -332,17 +332,27 @@ TEST_F(WindowTest, FramesRepaintOnlyWhatChangedAndPresentTheWholeFrame) {
 }
 
 TEST(WindowStart, WorkWaitingForTheFirstFrameRunsAfterItFromTheLoop) {
+    // Notes the frames presented when the window starts its colour scheme.
+    class StartNotingSource final : public ColorSchemeSource {
+    public:
+        explicit StartNotingSource(std::vector<int>& log, const int& frames) : log_(log), frames_(frames) {}
+        ColorScheme scheme() const override { return ColorScheme::Light; }
+        void start() override { log_.push_back(frames_); }
+
+    private:
+        std::vector<int>& log_;
+        const int& frames_;
+    };
+    int frames = 0;
+    std::vector<int> ran_after;  // frames presented when each piece of work ran
     ASSERT_FALSE(ensure_backend().has_value());
-    demo::OpenedScene opened = demo::open_scene([] {
+    demo::OpenedScene opened = demo::open_scene([&] {
         WindowOptions options;
-        options.color_scheme = std::make_unique<FixedColorSchemeSource>(ColorScheme::Light);
+        options.color_scheme = std::make_unique<StartNotingSource>(ran_after, frames);
         return options;
     });
     ASSERT_TRUE(opened.adapter) << opened.error;
-    int frames = 0;
     opened.adapter->impl().on_frame_presented = [&] { ++frames; };
-    std::vector<int> ran_after;  // frames presented when each piece of work ran
-    opened.adapter->after_first_frame([&] { ran_after.push_back(frames); });
     opened.adapter->after_first_frame([&] { ran_after.push_back(frames); });
     EXPECT_TRUE(ran_after.empty());
     WindowHarness harness(*opened.adapter);
