@@ -32,7 +32,8 @@ struct BorderCommand {
     friend bool operator==(const BorderCommand&, const BorderCommand&) = default;
 };
 
-struct TextCommand {
+// A text as placed in its item's box.
+struct PlacedText {
     Rect box;
     std::string text;
     ResolvedFont font;  // with the window's default size filled in
@@ -40,8 +41,20 @@ struct TextCommand {
     Color color;
     TextHorizontalAlignment horizontal = TextHorizontalAlignment::Left;
     TextVerticalAlignment vertical = TextVerticalAlignment::Top;
+    friend bool operator==(const PlacedText&, const PlacedText&) = default;
+};
+
+struct TextCommand {
+    PlacedText text;
     std::optional<TextSelection> selection;
     friend bool operator==(const TextCommand&, const TextCommand&) = default;
+};
+
+struct TextCursorCommand {
+    PlacedText text;
+    std::size_t position = 0;  // a byte offset in the text
+    float width = 0.0f;
+    friend bool operator==(const TextCursorCommand&, const TextCursorCommand&) = default;
 };
 
 struct ImageCommand {
@@ -56,7 +69,7 @@ struct DrawCommand {
     QPointF origin;              // the item's top-left corner
     QRectF clip;                 // what the clips above the item leave
     QRectF bounds;               // every pixel the command may touch, inside the clip
-    std::variant<FillCommand, BorderCommand, TextCommand, ImageCommand> draw;
+    std::variant<FillCommand, BorderCommand, TextCommand, TextCursorCommand, ImageCommand> draw;
     friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 

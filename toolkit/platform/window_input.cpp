@@ -35,22 +35,35 @@ bool enabled(ItemRef item) {
 
 }  // namespace
 
+namespace {
+
+// Texts of the keys that Qt gives none, or another one: the conventional
+// private-use function-key code points (Left U+F702, Right U+F703, ...), the
+// control characters of the modifiers, and the editing keys' own texts.
+struct KeyText {
+    int key;
+    const char* text;
+};
+constexpr KeyText kKeyTexts[] = {
+    {Qt::Key_Up, "\uF700"},       {Qt::Key_Down, "\uF701"},     {Qt::Key_Left, "\uF702"},
+    {Qt::Key_Right, "\uF703"},    {Qt::Key_Insert, "\uF727"},   {Qt::Key_Home, "\uF729"},
+    {Qt::Key_End, "\uF72B"},      {Qt::Key_PageUp, "\uF72C"},   {Qt::Key_PageDown, "\uF72D"},
+    {Qt::Key_Shift, "\x10"},      {Qt::Key_Control, "\x11"},    {Qt::Key_Alt, "\x12"},
+    {Qt::Key_Backspace, "\x08"},  {Qt::Key_Delete, "\x7f"},     {Qt::Key_Return, "\n"},
+    {Qt::Key_Enter, "\n"},
+};
+// F1 is U+F704 and the function keys follow it in order.
+constexpr char16_t kF1Text = 0xF704;
+
+}  // namespace
+
 std::string key_text(int key, const QString& text) {
-    switch (key) {
-        case Qt::Key_Left:
-            return "\uF702";
-        case Qt::Key_Right:
-            return "\uF703";
-        case Qt::Key_Backspace:
-            return "\x08";
-        case Qt::Key_Delete:
-            return "\x7f";
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return "\n";
-        default:
-            return text.toStdString();
-    }
+    for (const KeyText& entry : kKeyTexts)
+        if (entry.key == key)
+            return entry.text;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return QString(QChar(static_cast<char16_t>(kF1Text + (key - Qt::Key_F1)))).toStdString();
+    return text.toStdString();
 }
 
 // The topmost enabled item of one of `kinds` under a point: children before their
@@ -228,8 +241,7 @@ void PlatformWindowAdapter::Impl::key_pressed(const std::string& text, bool copy
             }
         }
     }
-    if (text.empty())
-        return;
+    // Every press reaches the focus scope, also one without any text.
     if (const auto scope = resolve(focus_scope_))
         handle_key_press(*scope->item.as<FocusScope>(), text);
 }

@@ -25,6 +25,14 @@ QRectF qrect(const Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
 // rounding to device pixels reach one pixel past it.
 QRectF shape_bounds(const Rect& box) { return qrect(box).adjusted(-1, -1, 1, 1); }
 
+TextPlacement placement(const PlacedText& text) { return {qrect(text.box), text.horizontal, text.vertical}; }
+
+// Where a text cursor stands in its item's text.
+QRectF cursor_rect(const LaidOutText& laid_out, const TextCursorCommand& cursor) {
+    return text_cursor_rect(laid_out, placement(cursor.text), utf16_position(cursor.text.text, cursor.position),
+                            cursor.width);
+}
+
 }  // namespace
 
 // Records what items draw as commands in window coordinates. The walk sets
@@ -51,20 +59,19 @@ public:
 
     void draw_text(const Rect& box, std::string_view text, const TextStyle& style,
                    const std::optional<TextSelection>& selection) override {
-        TextCommand command{box,
-                            std::string(text),
-                            resolve_font(style, default_font_size_),
-                            style.wrap == TextWrap::WordWrap ? std::optional<float>(box.width) : std::nullopt,
-                            style.color,
-                            style.horizontal_alignment,
-                            style.vertical_alignment,
-                            selection};
+        TextCommand command{placed(box, text, style), selection};
         // A text larger than its box overflows it; glyphs (italics, accents)
         // may also reach a little past their lines.
-        const LaidOutText& laid_out = impl_.laid_out_text(item, text, command.font, command.wrap);
-        const qreal reach = command.font.size / 2 + 1;
-        const QRectF block = text_block(laid_out, {qrect(box), command.horizontal, command.vertical});
+        const qreal reach = command.text.font.size / 2 + 1;
+        const QRectF block = text_block(lines(command.text), placement(command.text));
         add(block.adjusted(-reach, -reach, reach, reach), std::move(command));
+    }
+
+    void draw_text_cursor(const Rect& box, std::string_view text, const TextStyle& style,
+                          const TextCursor& cursor) override {
+        TextCursorCommand command{placed(box, text, style), cursor.position, cursor.width};
+        const QRectF rect = cursor_rect(lines(command.text), command);
+        add(rect.adjusted(-1, -1, 1, 1), std::move(command));
     }
 
     void draw_image(const Rect& target, const Image& image, Color tint) override {
@@ -74,6 +81,20 @@ public:
     void clip_children(const Rect& box) override { clip = clip.intersected(qrect(box).translated(origin)); }
 
 private:
+    PlacedText placed(const Rect& box, std::string_view text, const TextStyle& style) const {
+        return {box,
+                std::string(text),
+                resolve_font(style, default_font_size_),
+                style.wrap == TextWrap::WordWrap ? std::optional<float>(box.width) : std::nullopt,
+                style.color,
+                style.horizontal_alignment,
+                style.vertical_alignment};
+    }
+
+    const LaidOutText& lines(const PlacedText& text) {
+        return impl_.laid_out_text(item, text.text, text.font, text.wrap);
+    }
+
     template <class Command>
     void add(const QRectF& local_bounds, Command command) {
         commands.push_back({item, origin, clip, local_bounds.translated(origin).intersected(clip), std::move(command)});
@@ -105,28 +126,42 @@ public:
             painter_.fillPath(path, qcolor(background));
         }
         if (border_width > 0 && border_color.alpha != 0) {
-            // The border lies inside the box.
-            const qreal half = std::min<qreal>(border_width, std::min(outer.width(), outer.height())) / 2;
-            const QRectF inner = outer.adjusted(half, half, -half, -half);
-            QPen pen(qcolor(border_color), half * 2);
-            pen.setJoinStyle(Qt::MiterJoin);
-            painter_.setPen(pen);
-            painter_.setBrush(Qt::NoBrush);
-            const qreal inner_radius = std::max<qreal>(0, radius - half);
-            painter_.drawRoundedRect(inner, inner_radius, inner_radius);
+            if (border_width * 2 >= std::min(outer.width(), outer.height())) {
+                // A border that meets itself (a 1-px line) covers the whole
+                // box: one fill, so a translucent colour is composited once
+                // and no edge is left out.
+                QPainterPath path;
+                path.addRoundedRect(outer, radius, radius);
+                painter_.fillPath(path, qcolor(border_color));
+            } else {
+                // The border lies inside the box.
+                const qreal half = border_width / 2.0;
+                const QRectF inner = outer.adjusted(half, half, -half, -half);
+                QPen pen(qcolor(border_color), border_width);
+                pen.setJoinStyle(Qt::MiterJoin);
+                painter_.setPen(pen);
+                painter_.setBrush(Qt::NoBrush);
+                const qreal inner_radius = std::max<qreal>(0, radius - half);
+                painter_.drawRoundedRect(inner, inner_radius, inner_radius);
+            }
         }
         painter_.restore();
     }
 
     void operator()(const TextCommand& command) {
-        const LaidOutText& laid_out = impl_.laid_out_text(item, command.text, command.font, command.wrap);
+        const PlacedText& text = command.text;
         std::optional<SelectionColors> colors;
         if (const auto& selection = command.selection)
-            colors = SelectionColors{utf16_position(command.text, selection->start),
-                                     utf16_position(command.text, selection->end), qcolor(selection->foreground),
+            colors = SelectionColors{utf16_position(text.text, selection->start),
+                                     utf16_position(text.text, selection->end), qcolor(selection->foreground),
                                      qcolor(selection->background)};
-        platform::draw_text(painter_, laid_out, {qrect(command.box), command.horizontal, command.vertical},
-                            qcolor(command.color), colors);
+        platform::draw_text(painter_, lines(text), placement(text), qcolor(text.color), colors);
+    }
+
+    void operator()(const TextCursorCommand& command) {
+        const QRectF rect = cursor_rect(lines(command.text), command);
+        if (!rect.isEmpty())
+            painter_.fillRect(rect, qcolor(command.text.color));
     }
 
     void operator()(const ImageCommand& command) {
@@ -152,6 +187,10 @@ public:
     }
 
 private:
+    const LaidOutText& lines(const PlacedText& text) {
+        return impl_.laid_out_text(item, text.text, text.font, text.wrap);
+    }
+
     QPainter& painter_;
     PlatformWindowAdapter::Impl& impl_;
 };
