@@ -4,11 +4,13 @@
 
 #include "main/key_input.hpp"
 #include "main/settings.hpp"
+#include "toolkit/platform/window_adapter.hpp"
 
 namespace calc::ui {
 
 ThemeStore settings_file_theme_store() {
-    return {[] { return load_theme_setting(); }, [](std::int32_t mode) { save_theme_setting(mode); }};
+    return {[] { return read_theme_setting(); }, [](std::int32_t mode) { save_theme_setting(mode); },
+            [] { load_theme_setting(); }};
 }
 
 std::variant<Calculator, tk::platform::PlatformError> start_calculator(WindowSetup setup, ThemeStore store,
@@ -27,7 +29,12 @@ std::variant<Calculator, tk::platform::PlatformError> start_calculator(WindowSet
     // event loop runs: the theme's change tracker sees it after the fact.
     window.theme().theme_mode.set(store.load());
     window.on_key_input(KeyInputHandler(weak_window(window), tree, trace));
-    window.theme().theme_changed.set_handler(std::move(store.save));
+    // Writing the file is work the first frame does not wait for.
+    tk::platform::PlatformWindowAdapter& adapter = window.adapter();
+    if (store.settle) adapter.after_first_frame(std::move(store.settle));
+    window.theme().theme_changed.set_handler([&adapter, save = std::move(store.save)](std::int32_t mode) {
+        adapter.after_first_frame([save, mode] { save(mode); });
+    });
     return Calculator{std::move(window), std::move(tree)};
 }
 

@@ -15,9 +15,12 @@
 namespace calc::ui {
 
 // Where the theme comes from and goes to; the defaults are the settings file.
+// `load` runs before the first frame; `settle` (creating a missing file, say)
+// and every `save` only after it.
 struct ThemeStore {
     std::function<std::int32_t()> load;
     std::function<void(std::int32_t)> save;
+    std::function<void()> settle;
 };
 
 ThemeStore settings_file_theme_store();

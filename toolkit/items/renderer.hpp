@@ -35,6 +35,7 @@ struct TextSelection {
     std::size_t end = 0;
     Color foreground;
     Color background;
+    friend bool operator==(const TextSelection&, const TextSelection&) = default;
 };
 
 // The text cursor of a focused text input: before the byte `position` of

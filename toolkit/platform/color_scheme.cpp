@@ -10,6 +10,8 @@
 #include <QDBusPendingReply>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace tk::platform {
 namespace {
 
@@ -61,8 +63,8 @@ ColorScheme PortalColorSchemeSource::from_portal_value(const QVariant& value) {
     return ColorScheme::Unknown;
 }
 
-PortalColorSchemeSource::PortalColorSchemeSource() {
-    if (!session_bus_available())
+void PortalColorSchemeSource::start() {
+    if (std::exchange(started_, true) || !session_bus_available())
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

@@ -13,6 +13,10 @@ class ColorSchemeSource {
 public:
     virtual ~ColorSchemeSource() = default;
     virtual ColorScheme scheme() const = 0;
+    // Begins following the system (over a bus connection, say). A window
+    // starts its source once its first frame is out, which needs nothing of
+    // it: an answer arrives from the event loop in any case.
+    virtual void start() {}
     // Called (on the UI thread) after the reported scheme has changed.
     void on_change(std::function<void()> handler) { changed_ = std::move(handler); }
 
@@ -44,8 +48,8 @@ private:
 
 // The system's source: on Linux the desktop portal's org.freedesktop.appearance
 // color-scheme, read without blocking and followed while it changes; on
-// Windows the registry's AppsUseLightTheme. Unknown until (and unless) an
-// answer arrives. Needs the backend.
+// Windows the registry's AppsUseLightTheme. On Linux Unknown until started
+// and (unless) an answer arrives. Needs the backend.
 std::unique_ptr<ColorSchemeSource> make_system_color_scheme_source();
 
 }  // namespace tk::platform

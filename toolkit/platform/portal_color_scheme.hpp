@@ -12,8 +12,9 @@ namespace tk::platform {
 class PortalColorSchemeSource final : public QObject, public ColorSchemeSource {
     Q_OBJECT
 public:
-    PortalColorSchemeSource();
     ColorScheme scheme() const override { return scheme_; }
+    // Connects to the session bus and asks the portal, once.
+    void start() override;
 
     // The portal's value: 1 prefers dark, 2 prefers light, anything else none.
     static ColorScheme from_portal_value(const QVariant& value);
@@ -25,6 +26,7 @@ public slots:
 private:
     void update(ColorScheme scheme);
     ColorScheme scheme_ = ColorScheme::Unknown;
+    bool started_ = false;
 };
 
 }  // namespace tk::platform

@@ -62,6 +62,11 @@ struct SelectionColors {
 void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& placement,
                const QColor& color, const std::optional<SelectionColors>& selection);
 
+// Where the lines of a text lie when placed in a box: its widest line's
+// width and all lines' height, moved by the alignment (inside the box or,
+// for a larger text, past it).
+QRectF text_block(const LaidOutText& text, const TextPlacement& placement);
+
 // Where the text cursor before a text position (UTF-16) stands: `width` wide,
 // one line high, kept inside the box where the box is wide enough.
 QRectF text_cursor_rect(const LaidOutText& text, const TextPlacement& placement, qsizetype position, double width);

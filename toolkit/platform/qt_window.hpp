@@ -2,6 +2,7 @@
 // tests only.
 #pragma once
 
+#include "toolkit/platform/display_list.hpp"
 #include "toolkit/platform/qt_text.hpp"
 #include "toolkit/platform/window_adapter.hpp"
 
@@ -54,6 +55,7 @@ public:
     std::optional<PlatformError> show();
     std::optional<PlatformError> hide();
     std::optional<PlatformError> run_event_loop();
+    void after_first_frame(std::function<void()> work);
 
     ColorScheme color_scheme() const { return scheme_.get(); }
     float scale_factor() const;
@@ -83,6 +85,10 @@ public:
 
     // Called after every frame that was presented (for the demo's timing).
     std::function<void()> on_frame_presented;
+    // Where the last frame presented was painted, in window coordinates, and
+    // what the frames so far left in the backing store (for tests).
+    const QRegion& repainted() const { return repainted_; }
+    QImage presented_image();
 
     // Where an item was found: a weak reference and its place in the window.
     struct Located {
@@ -98,8 +104,18 @@ public:
     WindowAccessible* accessible = nullptr;
 
 private:
-    void paint(QPainter& painter);
+    // What the window's items draw now, read under the redraw tracker.
+    DisplayList record();
+    // Paints a frame into the backing store and flushes it: only where it
+    // differs from the last one when that is cheaper.
+    void present(DisplayList commands);
+    // Paints the commands that reach into `region` (all when it is null).
+    void paint(QPainter& painter, const DisplayList& commands, const QRegion* region);
+    // Asks the platform for the next frame at its own pace: the frames of a
+    // running animation. Other changes are drawn by the event loop's pass.
     void schedule_frame();
+    // Starts the work that waited for the first frame, once.
+    void first_frame_presented();
     void update_window_properties();
     void focus(const ItemWeak& item, ItemKind kind);
     // The topmost enabled item of one of `kinds` (a set of kind_bit()) under
@@ -126,6 +142,13 @@ private:
     PropertyTracker window_properties_;
     QElapsedTimer clock_;
     bool frame_requested_ = false;
+    // The last frame in the backing store, for the next one's comparison.
+    DisplayList presented_;
+    QSize presented_size_;
+    qreal presented_ratio_ = 0;
+    QRegion repainted_;
+    bool first_frame_presented_ = false;
+    std::vector<std::function<void()>> after_first_frame_;
     bool repaint_all_ = false;
     bool shown_ = false;
     QEventLoop* loop_ = nullptr;
@@ -154,7 +177,8 @@ private:
         LaidOutText laid_out;
     };
     std::map<const void*, std::optional<CachedText>> text_cache_;
-    friend class QtItemRenderer;
+    friend class CommandPainter;
+    friend class DisplayListRecorder;
 };
 
 class TkWindow final : public QWindow {

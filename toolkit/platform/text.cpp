@@ -170,6 +170,11 @@ void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& 
     painter.restore();
 }
 
+QRectF text_block(const LaidOutText& text, const TextPlacement& placement) {
+    const double left = placement.box.left() + line_offset(placement.box.width(), text.width, placement.horizontal);
+    return QRectF(left, block_top(text, placement), text.width, text.height);
+}
+
 QRectF text_cursor_rect(const LaidOutText& text, const TextPlacement& placement, qsizetype position, double width) {
     if (text.scale <= 0)
         return {};

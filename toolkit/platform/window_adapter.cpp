@@ -15,6 +15,7 @@
 #include <QKeySequence>
 
 #include <cmath>
+#include <utility>
 
 namespace tk::platform {
 namespace {
@@ -32,25 +33,27 @@ std::pair<LayoutInfo, LayoutInfo> content_layout_info(const ItemTreeRc& tree) {
 
 PlatformWindowAdapter::Impl::Impl(WindowOptions options)
     : options_(std::move(options)),
-      measurer_([this] { return default_font_size(); }),
-      redraw_([this] { schedule_frame(); }),
-      window_properties_([this] { schedule_frame(); }) {
+      measurer_([this] { return default_font_size(); }) {
     if (!options_.color_scheme)
         options_.color_scheme = make_system_color_scheme_source();
     scheme_.set(options_.color_scheme->scheme());
     options_.color_scheme->on_change([this] { scheme_.set(options_.color_scheme->scheme()); });
+    after_first_frame([this] { options_.color_scheme->start(); });
     window_ = std::make_unique<TkWindow>(*this);
     window_->setSurfaceType(QSurface::RasterSurface);
     store_ = std::make_unique<QBackingStore>(window_.get());
     clock_.start();
     // Once per pass of the event loop, before it waits: queued change
-    // trackers run, and a frame is asked for if they changed something drawn.
+    // trackers run, and what the pass changed (a key, a click, a reply) is
+    // drawn and flushed at once rather than after the platform's update
+    // timer. While an animation runs, a frame is already asked for: its
+    // frames keep the platform's pacing.
     pass_hook_ = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                                   [this] {
                                       advance_clock();
                                       process_pending_trackers();
-                                      if (redraw_.is_dirty() || window_properties_.is_dirty())
-                                          schedule_frame();
+                                      if (!frame_requested_ && (redraw_.is_dirty() || window_properties_.is_dirty()))
+                                          frame();
                                   });
 }
 
@@ -186,8 +189,9 @@ std::optional<PlatformError> PlatformWindowAdapter::Impl::hide() {
 std::optional<PlatformError> PlatformWindowAdapter::Impl::run_event_loop() {
     // What QGuiApplication::exec() would do first: the application becomes
     // the root of the accessible objects, which starts the bridge to the
-    // platform's accessibility bus.
-    QAccessible::setRootObject(qApp);
+    // platform's accessibility bus. Setting the bridge up takes as long as
+    // the first frame, which does not need it: it comes after that frame.
+    after_first_frame([] { QAccessible::setRootObject(qApp); });
     QEventLoop loop;
     loop_ = &loop;
     const int code = window_->isVisible() ? loop.exec() : 0;
@@ -195,6 +199,28 @@ std::optional<PlatformError> PlatformWindowAdapter::Impl::run_event_loop() {
     if (code != 0)
         return PlatformError{"the event loop ended with status " + std::to_string(code)};
     return std::nullopt;
+}
+
+void PlatformWindowAdapter::Impl::after_first_frame(std::function<void()> work) {
+    if (first_frame_presented_)
+        work();
+    else
+        after_first_frame_.push_back(std::move(work));
+}
+
+void PlatformWindowAdapter::Impl::first_frame_presented() {
+    if (first_frame_presented_)
+        return;
+    first_frame_presented_ = true;
+    // Run from the event loop's next pass: the frame reaches the display
+    // server before the work begins.
+    QMetaObject::invokeMethod(
+        window_.get(),
+        [work = std::exchange(after_first_frame_, {})] {
+            for (const auto& w : work)
+                w();
+        },
+        Qt::QueuedConnection);
 }
 
 void PlatformWindowAdapter::Impl::closed() {
@@ -287,6 +313,7 @@ void PlatformWindowAdapter::set_component(const ItemTreeRc& root) { impl_->set_c
 std::optional<PlatformError> PlatformWindowAdapter::show() { return impl_->show(); }
 std::optional<PlatformError> PlatformWindowAdapter::hide() { return impl_->hide(); }
 std::optional<PlatformError> PlatformWindowAdapter::run_event_loop() { return impl_->run_event_loop(); }
+void PlatformWindowAdapter::after_first_frame(std::function<void()> work) { impl_->after_first_frame(std::move(work)); }
 ColorScheme PlatformWindowAdapter::color_scheme() const { return impl_->color_scheme(); }
 float PlatformWindowAdapter::scale_factor() const { return impl_->scale_factor(); }
 TextMeasurer& PlatformWindowAdapter::text_measurer() { return impl_->measurer(); }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,6 +45,9 @@ public:
     std::optional<PlatformError> hide();
     // Runs the event loop until the window is closed.
     std::optional<PlatformError> run_event_loop();
+    // Runs start-up work that the first frame does not need once that frame
+    // has been presented, from the event loop; at once when it already has.
+    void after_first_frame(std::function<void()> work);
 
     ColorScheme color_scheme() const override;
     // Device pixels per logical pixel.

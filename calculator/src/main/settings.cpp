@@ -351,10 +351,15 @@ std::variant<fs::path, SettingsError> settings_file_path(const SystemLookup& loo
 }
 
 std::optional<UserSettings> load_settings(const fs::path& path) {
+    std::error_code error;
+    if (fs::status(path, error).type() == fs::file_type::not_found) return create_default(path);
+    return read_settings(path);
+}
+
+std::optional<UserSettings> read_settings(const fs::path& path) {
     try {
         std::error_code error;
         const fs::file_status status = fs::status(path, error);
-        if (status.type() == fs::file_type::not_found) return create_default(path);
         // A FIFO or a device could block the start or never end.
         if (error || status.type() != fs::file_type::regular) return std::nullopt;
         std::ifstream in(path, std::ios::binary);
@@ -400,14 +405,25 @@ std::optional<SettingsError> store_settings(const fs::path& path, const UserSett
     return std::nullopt;
 }
 
-std::int32_t load_theme_setting(const SystemLookup& lookup) {
+namespace {
+
+// The theme in the user's settings file as `reader` finds it; 0 on failure.
+std::int32_t theme_setting(const SystemLookup& lookup, std::optional<UserSettings> (*reader)(const fs::path&)) {
     const auto path = settings_file_path(lookup);
     const fs::path* file = std::get_if<fs::path>(&path);
     if (!file) return 0;
-    return load_settings(*file).value_or(UserSettings{}).theme_mode;
+    return reader(*file).value_or(UserSettings{}).theme_mode;
 }
 
+}  // namespace
+
+std::int32_t load_theme_setting(const SystemLookup& lookup) { return theme_setting(lookup, load_settings); }
+
 std::int32_t load_theme_setting() { return load_theme_setting(system_lookup()); }
+
+std::int32_t read_theme_setting(const SystemLookup& lookup) { return theme_setting(lookup, read_settings); }
+
+std::int32_t read_theme_setting() { return read_theme_setting(system_lookup()); }
 
 void save_theme_setting(std::int32_t mode, const SystemLookup& lookup, std::ostream& errors) {
     const auto path = settings_file_path(lookup);

@@ -54,6 +54,8 @@ std::variant<std::filesystem::path, SettingsError> settings_file_path(const Syst
 // replacing a file that appeared in the meantime. Nothing on any failure,
 // and at once for anything but a regular file (a FIFO would block).
 std::optional<UserSettings> load_settings(const std::filesystem::path& path);
+// The same without creating a missing file: nothing when there is none.
+std::optional<UserSettings> read_settings(const std::filesystem::path& path);
 
 // The step that moves the finished temporary file over the settings file;
 // false when it fails (Windows refuses while another program holds the file).
@@ -72,6 +74,10 @@ std::optional<SettingsError> store_settings(const std::filesystem::path& path, c
 // The theme stored for this user, 0 after any failure (not reported).
 std::int32_t load_theme_setting(const SystemLookup& lookup);
 std::int32_t load_theme_setting();
+// The same without creating a missing file, for the start before the first
+// frame; load_theme_setting() creates it afterwards.
+std::int32_t read_theme_setting(const SystemLookup& lookup);
+std::int32_t read_theme_setting();
 
 // Stores a changed theme; a failure prints "Unable to save theme: " and the
 // description on `errors`.

@@ -6,6 +6,7 @@ it below the desktop shell's panel, so its title bar's close button is at a
 known place."""
 import os
 import sys
+import time
 
 import pyatspi
 
@@ -35,7 +36,18 @@ def main():
     xdotool("key", "--delay", "50", "1", "plus", "2", "Return")
     wait_for("the result 3", lambda: result_text(window) == "3")
     print("typed 1+2 and Return on Wayland, read 3; clicking the close button")
-    xdotool("mousemove", str(width - CLOSE_FROM_RIGHT), str(PANEL_HEIGHT + CLOSE_FROM_TOP), "click", "1")
+    xdotool("mousemove", str(width - CLOSE_FROM_RIGHT), str(PANEL_HEIGHT + CLOSE_FROM_TOP))
+    # A busy compositor may take the click before it has seen the pointer
+    # over its button: click again until the window has gone.
+    for _ in range(5):
+        time.sleep(0.3)
+        xdotool("click", "1")
+        deadline = time.time() + 3
+        while time.time() < deadline and find_window(TITLE):
+            time.sleep(0.1)
+        if not find_window(TITLE):
+            return
+    sys.exit("the window is still there after five clicks on its close button")
 
 
 main()

@@ -57,13 +57,15 @@ tk::Color Frame::at(int x, int y) const {
                                      static_cast<std::size_t>(x)]);
 }
 
-Scene::Scene(tk::ColorScheme scheme, std::int32_t saved_theme) : saved_(std::make_shared<std::vector<std::int32_t>>()) {
+Scene::Scene(tk::ColorScheme scheme, std::int32_t saved_theme)
+    : saved_(std::make_shared<std::vector<std::int32_t>>()), settled_(std::make_shared<bool>(false)) {
     WindowSetup setup;
     auto source = std::make_unique<tk::platform::FixedColorSchemeSource>(scheme);
     scheme_ = source.get();
     setup.color_scheme = std::move(source);
     setup.drive_clock = false;
-    ThemeStore store{[saved_theme] { return saved_theme; }, [saved = saved_](std::int32_t mode) { saved->push_back(mode); }};
+    ThemeStore store{[saved_theme] { return saved_theme; }, [saved = saved_](std::int32_t mode) { saved->push_back(mode); },
+                     [settled = settled_] { *settled = true; }};
     auto started = start_calculator(std::move(setup), std::move(store), trace_);
     if (auto* error = std::get_if<tk::platform::PlatformError>(&started)) {
         ADD_FAILURE() << "no window: " << error->description;
@@ -123,6 +125,8 @@ void Scene::release_pointer(float x, float y) {
 void Scene::resize(int width, int height) { EXPECT_TRUE(harness().resize(width, height)); }
 
 void Scene::pass() { harness().pass(); }
+
+void Scene::wait(int ms) { harness().wait(ms); }
 
 void Scene::step(std::uint64_t ms) { harness().step(ms); }
 

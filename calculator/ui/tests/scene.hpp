@@ -61,6 +61,8 @@ public:
     MainWindowRecord& record() const;
     tk::platform::FixedColorSchemeSource& scheme() { return *scheme_; }
     const std::vector<std::int32_t>& saved_themes() const { return *saved_; }
+    // Whether the theme store's settling step has run.
+    bool settled() const { return *settled_; }
     std::string trace() const { return trace_.str(); }
 
     // Input as the window system delivers it, each followed by a pass of
@@ -79,6 +81,8 @@ public:
     void pass();
     // Moves the animation clock on and runs a pass.
     void step(std::uint64_t ms);
+    // Runs the event loop for `ms` of real time.
+    void wait(int ms);
 
     Frame frame();
     // Writes the current frame as a PNG, for looking at a failure.
@@ -101,6 +105,7 @@ private:
 
     tk::platform::FixedColorSchemeSource* scheme_ = nullptr;
     std::shared_ptr<std::vector<std::int32_t>> saved_;
+    std::shared_ptr<bool> settled_;
     std::ostringstream trace_;
     std::unique_ptr<Calculator> calculator_;
     std::optional<tk::platform::testing::WindowHarness> harness_;

@@ -269,19 +269,24 @@ TEST(MainWindowScene, NativeFollowsTheReportedScheme) {
     EXPECT_COLOR(theme.accent.get(), rgb(0x0078d4));
 }
 
-TEST(MainWindowScene, SavedThemeIsRestoredAndReportedOnceAfterTheLoopStarts) {
+TEST(MainWindowScene, SavedThemeIsRestoredAndReportedOnceAfterTheFirstFrame) {
     {
         Scene scene(tk::ColorScheme::Light, 2);
         EXPECT_TRUE(scene.window().theme().is_dark.get());
         EXPECT_EQ(scene.record().theme_name.get(), "Dark");
         scene.pass();
         scene.pass();
+        // Stored (and the store settled) from the loop, after the first frame.
+        scene.wait(20);
         EXPECT_EQ(scene.saved_themes(), (std::vector<std::int32_t>{2}));
+        EXPECT_TRUE(scene.settled());
     }
     {
         Scene scene(tk::ColorScheme::Light, 0);
         scene.pass();
+        scene.wait(20);
         EXPECT_TRUE(scene.saved_themes().empty());
+        EXPECT_TRUE(scene.settled());
     }
 }
 

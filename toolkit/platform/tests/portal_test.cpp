@@ -69,6 +69,7 @@ protected:
 TEST_F(PortalTest, ReadsTheSchemeWithoutBlockingAndFollowsChanges) {
     int notified = 0;
     auto source = make_system_color_scheme_source();
+    source->start();
     source->on_change([&] { ++notified; });
     // Nothing is known until the answer arrives.
     EXPECT_EQ(source->scheme(), ColorScheme::Unknown);
@@ -90,6 +91,7 @@ TEST_F(PortalTest, ReadsTheSchemeWithoutBlockingAndFollowsChanges) {
 TEST_F(PortalTest, NoPortalOnTheBusReportsNone) {
     portal_bus_.unregisterService(kService);
     auto source = make_system_color_scheme_source();
+    source->start();
     QTest::qWait(100);
     EXPECT_EQ(source->scheme(), ColorScheme::Unknown);
 }
@@ -101,6 +103,7 @@ TEST(NoSessionBus, ReportsNoneAtOnce) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "");
     qputenv("XDG_RUNTIME_DIR", "/nonexistent");
     auto source = make_system_color_scheme_source();
+    source->start();
     EXPECT_EQ(source->scheme(), ColorScheme::Unknown);
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     qputenv("XDG_RUNTIME_DIR", runtime);

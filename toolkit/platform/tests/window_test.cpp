@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -312,6 +313,67 @@ TEST_F(WindowTest, PassRunsTrackersBeforePaintingAndAnimatesWithTheClock) {
     const int settled = presented;
     window().wait(50);
     EXPECT_EQ(presented, settled);
+}
+
+TEST_F(WindowTest, FramesRepaintOnlyWhatChangedAndPresentTheWholeFrame) {
+    PlatformWindowAdapter::Impl& impl = adapter_->impl();
+    const auto presented = [&] { return impl.presented_image().convertToFormat(QImage::Format_ARGB32); };
+    window().pass();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        QRect within;  // what the frame may repaint
+    } cases[] = {
+        {"a rectangle's colour", [&] { record_->button.background.set(kGreen); }, {9, 9, 62, 42}},
+        {"a clipped rectangle's colour", [&] { record_->clipped.background.set(kRed); }, {99, 9, 42, 42}},
+        {"a text", [&] { record_->label.text.set("Hi"); }, {0, 45, 160, 60}},
+        {"a text that moves down", [&] { record_->geometry[4] = {10, 70, 130, 30}; record_->label.text.set("Ho"); },
+         {0, 45, 160, 70}},
+        {"the input's selection",
+         [&] { record_->input.anchor_position.set(0); record_->input.cursor_position.set(3); }, {0, 95, 240, 65}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        window().pass();
+        const QRegion repainted = impl.repainted();
+        EXPECT_FALSE(repainted.isEmpty());
+        EXPECT_TRUE(c.within.contains(repainted.boundingRect()));
+        EXPECT_TRUE(presented() == impl.render().convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+TEST(WindowStart, WorkWaitingForTheFirstFrameRunsAfterItFromTheLoop) {
+    // Notes the frames presented when the window starts its colour scheme.
+    class StartNotingSource final : public ColorSchemeSource {
+    public:
+        explicit StartNotingSource(std::vector<int>& log, const int& frames) : log_(log), frames_(frames) {}
+        ColorScheme scheme() const override { return ColorScheme::Light; }
+        void start() override { log_.push_back(frames_); }
+
+    private:
+        std::vector<int>& log_;
+        const int& frames_;
+    };
+    int frames = 0;
+    std::vector<int> ran_after;  // frames presented when each piece of work ran
+    ASSERT_FALSE(ensure_backend().has_value());
+    demo::OpenedScene opened = demo::open_scene([&] {
+        WindowOptions options;
+        options.color_scheme = std::make_unique<StartNotingSource>(ran_after, frames);
+        return options;
+    });
+    ASSERT_TRUE(opened.adapter) << opened.error;
+    opened.adapter->impl().on_frame_presented = [&] { ++frames; };
+    opened.adapter->after_first_frame([&] { ran_after.push_back(frames); });
+    EXPECT_TRUE(ran_after.empty());
+    WindowHarness harness(*opened.adapter);
+    ASSERT_FALSE(harness.show().has_value());
+    EXPECT_TRUE(harness.wait_until([&] { return ran_after.size() == 2; }));
+    EXPECT_EQ(ran_after, (std::vector<int>{1, 1}));
+    // Once the first frame is there, work runs at once.
+    opened.adapter->after_first_frame([&] { ran_after.push_back(frames); });
+    EXPECT_EQ(ran_after.size(), 3u);
 }
 
 // The event loop drives the clock here, as in a running program.

@@ -414,11 +414,15 @@ TEST_F(SettingsFiles, ThemeRoundTripThroughTheUsersFolder) {
 #endif
     std::ostringstream errors;
 
+    // Reading alone leaves a missing file missing; loading creates it.
+    EXPECT_EQ(calc::read_theme_setting(system.lookup()), 0);
+    EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(calc::load_theme_setting(system.lookup()), 0);
     EXPECT_EQ(read(file), "theme_mode = 0\n");
     calc::save_theme_setting(2, system.lookup(), errors);
     EXPECT_EQ(read(file), "theme_mode = 2\n");
     EXPECT_EQ(calc::load_theme_setting(system.lookup()), 2);
+    EXPECT_EQ(calc::read_theme_setting(system.lookup()), 2);
     EXPECT_EQ(errors.str(), "");
 
     write(file, "theme_mode = \"dark\"\n");
