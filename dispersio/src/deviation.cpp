@@ -7,25 +7,12 @@
 // additions run in input order and no multiply-add is fused.
 #include "deviation.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace dispersio {
 namespace {
-
-// A rounded result and the exact error of that rounding; also a value
-// carried in two parts (high + low).
-struct Rounded {
-    double value;
-    double error;
-};
-
-// a + b (Knuth's two-sum, no branch).
-[[gnu::always_inline]] inline Rounded two_sum(double a, double b) {
-    const double sum = a + b;
-    const double b_part = sum - a;
-    return {sum, (a - (sum - b_part)) + (b - b_part)};
-}
 
 // Veltkamp's split of x into a high part of 26 bits and the rest.
 [[gnu::always_inline]] inline Rounded split(double x) {
@@ -75,23 +62,6 @@ double square_root(Rounded a) {
     return root + (((a.value - back.value) - back.error) + a.error) / (2.0 * root);
 }
 
-// A running sum with the errors of its roundings gathered beside it.
-class CompensatedSum {
-public:
-    void add(double x) {
-        const Rounded sum = two_sum(sum_, x);
-        sum_ = sum.value;
-        errors_ += sum.error;
-    }
-    // Adds a term known to be small against the sum.
-    void add_small(double x) { errors_ += x; }
-    Rounded value() const { return two_sum(sum_, errors_); }
-
-private:
-    double sum_ = 0.0;
-    double errors_ = 0.0;
-};
-
 // Multiplication by 2^exponent, |exponent| <= 1100, in two exact steps (the
 // second rounds only what falls below the normal range).
 class PowerOfTwo {
@@ -105,32 +75,12 @@ private:
     double second_;
 };
 
-}  // namespace
-
-std::variant<double, math_lib::MathErrorKind> sample_standard_deviation(std::span<const double> values) {
-    LargestMagnitude largest;
-    for (const double x : values) largest.add(x);
-    return sample_standard_deviation(values, largest.value());
-}
-
-std::variant<double, math_lib::MathErrorKind> sample_standard_deviation(std::span<const double> values,
-                                                                        double largest_magnitude) {
+// The deviation from the values scaled by 2^-exponent and the mean of the
+// scaled values.
+std::variant<double, math_lib::MathErrorKind> from_mean(std::span<const double> values, int exponent, double mean) {
+    const PowerOfTwo scale(-exponent);
     const double count = static_cast<double>(values.size());
     const double degrees_of_freedom = static_cast<double>(values.size() - 1);
-
-    if (!(largest_magnitude <= std::numeric_limits<double>::max())) return std::numeric_limits<double>::quiet_NaN();
-    if (largest_magnitude == 0.0) return 0.0;
-    int exponent = 0;
-    std::frexp(largest_magnitude, &exponent);
-    const PowerOfTwo scale(-exponent);
-
-    // The mean, as the first value plus the mean offset from it: equal values
-    // give exactly their value, so their deviations are exactly zero.
-    const double first = scale.times(values[0]);
-    CompensatedSum offsets;
-    for (const double x : values) offsets.add(scale.times(x) - first);
-    const double mean = first + offsets.value().value / count;
-
     CompensatedSum deviations;
     CompensatedSum squares;
     for (const double x : values) {
@@ -148,6 +98,59 @@ std::variant<double, math_lib::MathErrorKind> sample_standard_deviation(std::spa
     if (variance.value < 0.0) return math_lib::MathErrorKind::NegativeNumber;       // guards an impossible state
     if (variance.value == 0.0) return 0.0;
     return std::ldexp(square_root(variance), exponent);
+}
+
+// The exponent that scales the largest magnitude into [0.5, 1); none when
+// the result needs no pass: NaN for NaN or infinity, 0 when all are zero.
+std::variant<int, double> scale_exponent(double largest_magnitude) {
+    if (!(largest_magnitude <= std::numeric_limits<double>::max())) return std::numeric_limits<double>::quiet_NaN();
+    if (largest_magnitude == 0.0) return 0.0;
+    int exponent = 0;
+    std::frexp(largest_magnitude, &exponent);
+    return exponent;
+}
+
+}  // namespace
+
+std::variant<double, math_lib::MathErrorKind> sample_standard_deviation(std::span<const double> values) {
+    FirstPass first_pass;
+    for (const double x : values) first_pass.add(x);
+    return sample_standard_deviation(values, first_pass);
+}
+
+std::variant<double, math_lib::MathErrorKind> sample_standard_deviation(std::span<const double> values,
+                                                                        double largest_magnitude) {
+    const auto exponent = scale_exponent(largest_magnitude);
+    if (const double* result = std::get_if<double>(&exponent)) return *result;
+    const PowerOfTwo scale(-std::get<int>(exponent));
+    // The mean, as the first value plus the mean offset from it: equal values
+    // give exactly their value, so their deviations are exactly zero.
+    const double first = scale.times(values[0]);
+    CompensatedSum offsets;
+    for (const double x : values) offsets.add(scale.times(x) - first);
+    const double mean = first + offsets.value().value / static_cast<double>(values.size());
+    return from_mean(values, std::get<int>(exponent), mean);
+}
+
+std::variant<double, math_lib::MathErrorKind> sample_standard_deviation(std::span<const double> values,
+                                                                        const FirstPass& first_pass) {
+    const double largest = first_pass.largest();
+    const auto exponent = scale_exponent(largest);
+    if (const double* result = std::get_if<double>(&exponent)) return *result;
+    // Scaling commutes with every rounding of the offset sum while each sum,
+    // scaled or not, neither overflows nor falls below the normal range. The
+    // sums stay below 4·n·largest in magnitude; and every one is a whole
+    // multiple of the smallest value's unit in the last place, above
+    // smallest · 2^-53, so a sum that is not zero is at least that.
+    const PowerOfTwo scale(-std::get<int>(exponent));
+    const double count = static_cast<double>(values.size());
+    const double unit = first_pass.smallest_not_zero() * 0x1p-53;
+    const bool exact = largest <= std::numeric_limits<double>::max() / (8.0 * count) &&
+                       std::min(unit, scale.times(unit)) >= std::numeric_limits<double>::min();
+    if (!exact) return sample_standard_deviation(values, largest);
+    const double first = scale.times(values[0]);
+    const double mean = first + scale.times(first_pass.offset_sum().value) / count;
+    return from_mean(values, std::get<int>(exponent), mean);
 }
 
 }  // namespace dispersio

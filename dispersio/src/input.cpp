@@ -154,7 +154,7 @@ public:
 private:
     void add(double value) {
         values_.push_back(value);
-        result_.largest.add(value);
+        result_.first_pass.add(value);
     }
 
     // The text it points into is about to be overwritten: the token is kept as a copy.
