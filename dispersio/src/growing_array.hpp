@@ -42,6 +42,9 @@ public:
         data_[size_++] = value;
     }
 
+    // Makes room for more elements, twice as many as there is room for now.
+    [[gnu::noinline]] void grow() { reallocate(capacity_ < 1024 ? 1024 : capacity_ * 2); }
+
     // Counts `count` more elements, written in place after the last one.
     void extend_by(std::size_t count) { size_ += count; }
 
@@ -71,7 +74,6 @@ private:
 #endif
     }
 
-    [[gnu::noinline]] void grow() { reallocate(capacity_ < 1024 ? 1024 : capacity_ * 2); }
 
     T* data_ = nullptr;
     std::size_t size_ = 0;
