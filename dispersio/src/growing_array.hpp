@@ -1,9 +1,13 @@
-// A growing array of trivially copyable elements that grows with realloc, so
-// that a large array is extended in place (or remapped) rather than copied.
+// A growing array of trivially copyable elements that is never copied as it
+// grows large. On Linux a large array lives in a stretch of address space
+// reserved once, aligned to 2 MB, and made writable as it grows: it never
+// moves, and the kernel backs it with 2 MB pages from the first touch.
+// Elsewhere it grows with realloc, which extends or remaps a large block.
 #pragma once
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <span>
 #include <type_traits>
@@ -24,7 +28,15 @@ public:
     GrowingArray() = default;
     GrowingArray(const GrowingArray&) = delete;
     GrowingArray& operator=(const GrowingArray&) = delete;
-    ~GrowingArray() { std::free(data_); }
+    ~GrowingArray() {
+#ifdef __linux__
+        if (reserved_ != nullptr) {
+            ::munmap(reserved_, kReservedBytes + kLargePage);
+            return;
+        }
+#endif
+        std::free(data_);
+    }
 
     T* data() { return data_; }
     const T* data() const { return data_; }
@@ -51,29 +63,54 @@ public:
 private:
     void reallocate(std::size_t count) {
         if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+#ifdef __linux__
+        // Without a reserve (the address space may be limited) it grows as elsewhere.
+        if (reserved_ != nullptr || count * sizeof(T) >= kLargeArray) {
+            if (grow_in_reserve(count)) return;
+            if (reserved_ != nullptr) throw std::bad_alloc();
+        }
+#endif
         void* grown = std::realloc(data_, count * sizeof(T));
         if (grown == nullptr) throw std::bad_alloc();
         data_ = static_cast<T*>(grown);
         capacity_ = count;
-        ask_for_large_pages();
     }
 
-    // A large array is filled once, front to back: with 2 MB pages the kernel
-    // takes one fault where it would otherwise take 512. The whole pages that
-    // the array touches are marked, so that a mapping of its own stays one
-    // piece that realloc can still move without copying; a refusal costs
-    // nothing but the speed.
-    void ask_for_large_pages() {
 #ifdef __linux__
-        constexpr std::size_t kWorthIt = std::size_t{8} << 20;
-        constexpr std::uintptr_t kPage = 4096;
-        if (capacity_ * sizeof(T) < kWorthIt) return;
-        const auto begin = reinterpret_cast<std::uintptr_t>(data_) & ~(kPage - 1);
-        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data_ + capacity_) + kPage - 1) & ~(kPage - 1);
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
+    static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    static constexpr std::size_t kLargeArray = kLargePage;
+    // Address space only: no memory is committed until it is made writable.
+    static constexpr std::size_t kReservedBytes = std::size_t{1} << 40;
+
+    // Makes the reserve writable up to `count` elements, in whole large
+    // pages, reserving it first (and moving the small array there); false
+    // when the system refuses.
+    bool grow_in_reserve(std::size_t count) {
+        if (count * sizeof(T) > kReservedBytes) return false;
+        if (reserved_ == nullptr) {
+            void* area = ::mmap(nullptr, kReservedBytes + kLargePage, PROT_NONE,
+                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (area == MAP_FAILED) return false;
+            reserved_ = area;
+            const auto aligned = (reinterpret_cast<std::uintptr_t>(area) + kLargePage - 1) & ~(kLargePage - 1);
+            start_ = reinterpret_cast<char*>(aligned);
+            // A refusal costs nothing but the speed.
+            ::madvise(start_, kReservedBytes, MADV_HUGEPAGE);
+        }
+        const std::size_t bytes = (count * sizeof(T) + kLargePage - 1) & ~(kLargePage - 1);
+        if (::mprotect(start_, bytes, PROT_READ | PROT_WRITE) != 0) return false;
+        if (data_ != reinterpret_cast<T*>(start_)) {
+            if (size_ != 0) std::memcpy(start_, data_, size_ * sizeof(T));
+            std::free(data_);
+            data_ = reinterpret_cast<T*>(start_);
+        }
+        capacity_ = bytes / sizeof(T);
+        return true;
     }
 
+    void* reserved_ = nullptr;  // the whole reservation, for munmap
+    char* start_ = nullptr;     // its first large page
+#endif
 
     T* data_ = nullptr;
     std::size_t size_ = 0;

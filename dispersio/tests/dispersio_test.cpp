@@ -503,6 +503,20 @@ TEST(ReadNumbers, AgreesWithTheSeparateStepsOnRandomTexts) {
     }
 }
 
+// Past the size where a large array moves to memory of its own, and on by
+// doubling there, every element stays in its place.
+TEST(GrowingArray, KeepsItsElementsAsItGrowsLarge) {
+    GrowingArray<double> values;
+    constexpr std::size_t kCount = std::size_t{3} << 20;  // 24 MB
+    for (std::size_t i = 0; i < kCount; ++i) values.push_back(static_cast<double>(i) * 0.5);
+    values.reserve(kCount + 1000);
+    std::size_t misplaced = 0;
+    for (std::size_t i = 0; i < kCount; ++i) misplaced += values.data()[i] != static_cast<double>(i) * 0.5 ? 1 : 0;
+    EXPECT_EQ(misplaced, 0u);
+    EXPECT_EQ(values.size(), kCount);
+    EXPECT_GE(values.capacity(), kCount + 1000);
+}
+
 // ---------------------------------------------------------------- deviation
 
 double deviation(std::vector<double> values) {
