@@ -1,7 +1,9 @@
 // A growing array of trivially copyable elements that is never copied as it
 // grows large. On Linux a large array lives in a stretch of address space
-// reserved once, aligned to 2 MB, and made writable as it grows: it never
-// moves, and the kernel backs it with 2 MB pages from the first touch.
+// reserved once and made writable 8 MB at a time as it grows: it never moves.
+// Its pages are the small ones: on virtual machines that hand free memory back
+// to their host, the kernel finds small pages still at hand where a large
+// one often has to come back from the host first, at several times the cost.
 // Elsewhere it grows with realloc, which extends or remaps a large block.
 #pragma once
 
@@ -31,7 +33,7 @@ public:
     ~GrowingArray() {
 #ifdef __linux__
         if (reserved_ != nullptr) {
-            ::munmap(reserved_, kReservedBytes + kLargePage);
+            ::munmap(reserved_, kReservedBytes);
             return;
         }
 #endif
@@ -55,7 +57,15 @@ public:
     }
 
     // Makes room for more elements, twice as many as there is room for now.
-    [[gnu::noinline]] void grow() { reallocate(capacity_ < 1024 ? 1024 : capacity_ * 2); }
+    [[gnu::noinline]] void grow() {
+#ifdef __linux__
+        if (reserved_ != nullptr) {
+            reallocate(capacity_ + kStep / sizeof(T));
+            return;
+        }
+#endif
+        reallocate(capacity_ < 1024 ? 1024 : capacity_ * 2);
+    }
 
     // Counts `count` more elements, written in place after the last one.
     void extend_by(std::size_t count) { size_ += count; }
@@ -77,39 +87,35 @@ private:
     }
 
 #ifdef __linux__
-    static constexpr std::size_t kLargePage = std::size_t{2} << 20;
-    static constexpr std::size_t kLargeArray = kLargePage;
+    static constexpr std::size_t kStep = std::size_t{8} << 20;
+    static constexpr std::size_t kLargeArray = kStep / 4;
     // Address space only: no memory is committed until it is made writable.
     static constexpr std::size_t kReservedBytes = std::size_t{1} << 40;
 
-    // Makes the reserve writable up to `count` elements, in whole large
-    // pages, reserving it first (and moving the small array there); false
-    // when the system refuses.
+    // Makes the reserve writable up to `count` elements, in whole steps;
+    // reserves it first (and moves the small array there). False when the
+    // system refuses.
     bool grow_in_reserve(std::size_t count) {
         if (count * sizeof(T) > kReservedBytes) return false;
         if (reserved_ == nullptr) {
-            void* area = ::mmap(nullptr, kReservedBytes + kLargePage, PROT_NONE,
-                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            void* area = ::mmap(nullptr, kReservedBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
             if (area == MAP_FAILED) return false;
             reserved_ = area;
-            const auto aligned = (reinterpret_cast<std::uintptr_t>(area) + kLargePage - 1) & ~(kLargePage - 1);
-            start_ = reinterpret_cast<char*>(aligned);
-            // A refusal costs nothing but the speed.
-            ::madvise(start_, kReservedBytes, MADV_HUGEPAGE);
         }
-        const std::size_t bytes = (count * sizeof(T) + kLargePage - 1) & ~(kLargePage - 1);
-        if (::mprotect(start_, bytes, PROT_READ | PROT_WRITE) != 0) return false;
-        if (data_ != reinterpret_cast<T*>(start_)) {
-            if (size_ != 0) std::memcpy(start_, data_, size_ * sizeof(T));
+        char* const start = static_cast<char*>(reserved_);
+        const std::size_t writable = data_ == reinterpret_cast<T*>(start) ? capacity_ * sizeof(T) : 0;
+        const std::size_t bytes = (count * sizeof(T) + kStep - 1) & ~(kStep - 1);
+        if (::mprotect(start + writable, bytes - writable, PROT_READ | PROT_WRITE) != 0) return false;
+        if (writable == 0) {
+            if (size_ != 0) std::memcpy(start, data_, size_ * sizeof(T));
             std::free(data_);
-            data_ = reinterpret_cast<T*>(start_);
+            data_ = reinterpret_cast<T*>(start);
         }
         capacity_ = bytes / sizeof(T);
         return true;
     }
 
-    void* reserved_ = nullptr;  // the whole reservation, for munmap
-    char* start_ = nullptr;     // its first large page
+    void* reserved_ = nullptr;
 #endif
 
     T* data_ = nullptr;
