@@ -4,16 +4,19 @@
 namespace dispersio {
 
 // A rounded result and the exact error of that rounding; also a value
-// carried in two parts (high + low).
-struct Rounded {
-    double value;
-    double error;
+// carried in two parts (high + low). Of doubles, or of vectors of them.
+template <class V>
+struct RoundedOf {
+    V value;
+    V error;
 };
+using Rounded = RoundedOf<double>;
 
 // a + b (Knuth's two-sum, no branch).
-[[gnu::always_inline]] inline Rounded two_sum(double a, double b) {
-    const double sum = a + b;
-    const double b_part = sum - a;
+template <class V>
+[[gnu::always_inline]] inline RoundedOf<V> two_sum(V a, V b) {
+    const V sum = a + b;
+    const V b_part = sum - a;
     return {sum, (a - (sum - b_part)) + (b - b_part)};
 }
 

@@ -9,15 +9,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace dispersio {
 namespace {
 
 // Veltkamp's split of x into a high part of 26 bits and the rest.
-[[gnu::always_inline]] inline Rounded split(double x) {
-    const double spread = 134217729.0 * x;  // 2^27 + 1
-    const double high = spread - (spread - x);
+template <class V>
+[[gnu::always_inline]] inline RoundedOf<V> split(V x) {
+    const V spread = 134217729.0 * x;  // 2^27 + 1
+    const V high = spread - (spread - x);
     return {high, x - high};
 }
 
@@ -31,9 +33,10 @@ Rounded two_product(double a, double b) {
 }
 
 // x · x, the same with one split.
-[[gnu::always_inline]] inline Rounded two_square(double x) {
-    const double square = x * x;
-    const Rounded parts = split(x);
+template <class V>
+[[gnu::always_inline]] inline RoundedOf<V> two_square(V x) {
+    const V square = x * x;
+    const RoundedOf<V> parts = split(x);
     return {square, ((parts.value * parts.value - square) + 2.0 * parts.value * parts.error) + parts.error * parts.error};
 }
 
@@ -68,29 +71,66 @@ class PowerOfTwo {
 public:
     explicit PowerOfTwo(int exponent)
         : first_(std::ldexp(1.0, exponent / 2)), second_(std::ldexp(1.0, exponent - exponent / 2)) {}
-    double times(double x) const { return x * first_ * second_; }
+    template <class V>
+    V times(V x) const {
+        return x * first_ * second_;
+    }
 
 private:
     double first_;
     double second_;
 };
 
+// What a value adds to the sums of the deviations and of their squares:
+// its deviation from the mean, d + e, and its square, d² + e·(2d + e), each
+// as a rounded value and a small rest. Of one double, or of a vector of them.
+template <class V>
+struct Terms {
+    RoundedOf<V> deviation;
+    RoundedOf<V> square;
+};
+
+template <class V>
+[[gnu::always_inline]] inline Terms<V> terms_of(V scaled, V negative_mean) {
+    const RoundedOf<V> deviation = two_sum(scaled, negative_mean);
+    const RoundedOf<V> square = two_square(deviation.value);
+    return {deviation,
+            {square.value, square.error + deviation.error * (2.0 * deviation.value + deviation.error)}};
+}
+
 // The deviation from the values scaled by 2^-exponent and the mean of the
-// scaled values.
+// scaled values. The terms of two values at a time are computed side by side
+// where the compiler has vectors of two doubles; the sums still take them
+// one by one, in order.
 std::variant<double, math_lib::MathErrorKind> from_mean(std::span<const double> values, int exponent, double mean) {
     const PowerOfTwo scale(-exponent);
     const double count = static_cast<double>(values.size());
     const double degrees_of_freedom = static_cast<double>(values.size() - 1);
     CompensatedSum deviations;
     CompensatedSum squares;
-    for (const double x : values) {
-        const Rounded deviation = two_sum(scale.times(x), -mean);
-        deviations.add(deviation.value);
-        deviations.add_small(deviation.error);
-        // (d + e)² = d² + e·(2d + e)
-        const Rounded square = two_square(deviation.value);
-        squares.add(square.value);
-        squares.add_small(square.error + deviation.error * (2.0 * deviation.value + deviation.error));
+    const auto add = [&](double deviation, double deviation_error, double square, double square_error) {
+        deviations.add(deviation);
+        deviations.add_small(deviation_error);
+        squares.add(square);
+        squares.add_small(square_error);
+    };
+    std::size_t i = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+    const Pair negative_mean = {-mean, -mean};
+    for (; i + 2 <= values.size(); i += 2) {
+        Pair x;
+        std::memcpy(&x, values.data() + i, sizeof x);
+        const Terms<Pair> terms = terms_of(scale.times(x), negative_mean);
+        for (int lane = 0; lane < 2; ++lane) {
+            add(terms.deviation.value[lane], terms.deviation.error[lane], terms.square.value[lane],
+                terms.square.error[lane]);
+        }
+    }
+#endif
+    for (; i < values.size(); ++i) {
+        const Terms<double> terms = terms_of(scale.times(values[i]), -mean);
+        add(terms.deviation.value, terms.deviation.error, terms.square.value, terms.square.error);
     }
     const Rounded sum_of_squares = subtract(squares.value(), divide(square(deviations.value()), count));
     const Rounded quotient = divide(sum_of_squares, degrees_of_freedom);
