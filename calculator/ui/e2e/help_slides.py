@@ -1,0 +1,136 @@
+"""Opens the help panel with "i", pages through the seven slides with the
+Right key and reads each title and the texts of the slide in view over
+AT-SPI, once in each theme: after each round it clicks the Theme slide's
+theme button, which must rename both theme keys. Every slide is
+photographed in every theme into the folder given as the first argument.
+Then "i" closes the panel and the window is asked to close."""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
+import pyatspi  # noqa: E402
+from desktop import descendants, find_window, focus, request_close, wait_for, x11_window_id, xdotool  # noqa: E402
+from screenshot import screenshot  # noqa: E402
+
+TITLE = "Orvel - calculator"
+TITLES = ["Buttons", "UI Structure", "Input Field", "Result Field", "Error Message", "Theme", "About"]
+# What each slide shows to assistive technology, as the slide says it.
+SLIDE_TEXTS = [
+    ["action", "key-bind", "action", "key-bind",
+     "The effect of a button is displayed in the middle.",
+     "Every button is bound to a key. The coresponding key is in the right-bottom corner.",
+     "You can either click the button, or use the keybind. The effect is identical."],
+    ["UI consists of the following areas. All of them are explained in the next slides.",
+     "input field", "result field", "error message?", "keypad"],
+    ["cos(1.52+", "cos(", "\u03c0", ")", "*8)",
+     "It handles functions as \"containers\" for other parts of the equation.",
+     "You can move the selected \"container\" with arrow keys or arrow buttons. Currently selected container is "
+     "highlighted with a different color",
+     "Deleting the selected \"container\" deletes all of its contents.",
+     "IMPORTANT: new operations are inserted only at the end of a container."],
+    ["It shows the result of the current equation (or the last successfull if an error occured).",
+     "If the number is not too big / small, it will display it with all decimals (overflowing if it's too long), "
+     "though the whole number part is allways visible.",
+     "If the number is too big / small, it will use the scientific notaion",
+     "value:1268.1265413", "value:1.589642e-15"],
+    ["It shows the currently encountered error (if one occured)."],
+    ["The calculator supports three different themes: Native, Light and Dark",
+     "Native uses the color of your operating system but can cause problems."],
+    ["This project was created for the 2026 Orvel seminar.", "Authors:",
+     "The expression library\nThe expression tree\nThe user interface"],
+]
+THEMES = ["Native", "Light", "Dark"]
+# The slides area begins below the top row (40), a separator (1) and the
+# panel's header row (60).
+SLIDES_TOP = 101
+
+
+def extents(node):
+    return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def texts_in(window, left, top, right, bottom):
+    """(text, extents) of every text whose middle lies in the box; a text
+    input counts by its value."""
+    found = []
+    for node in descendants(window):
+        role = node.getRoleName()
+        if role not in ("label", "text", "entry", "static"):
+            continue
+        box = extents(node)
+        x, y = box.x + box.width / 2, box.y + box.height / 2
+        if not (left <= x < right and top <= y < bottom):
+            continue
+        if role in ("text", "entry") and node.name == "":
+            found.append(("value:" + node.queryText().getText(0, -1), box))
+        else:
+            found.append((node.name, box))
+    return found
+
+
+def shown(window):
+    """The title in the header and the texts of the slide in view."""
+    area = extents(window)
+    middle = area.x + area.width / 2
+    header = [t for t, _ in texts_in(window, area.x + 55, area.y + 41, area.x + area.width - 55, area.y + SLIDES_TOP)]
+    slide = [t for t, _ in texts_in(window, middle - 150, area.y + SLIDES_TOP, middle + 150,
+                                    area.y + SLIDES_TOP + 400)]
+    return header, slide
+
+
+def key(window_id, name):
+    xdotool("key", "--window", str(window_id), name)
+
+
+def wait_for_slide(window, k):
+    expected = sorted(SLIDE_TEXTS[k])
+
+    def probe():
+        header, slide = shown(window)
+        return header == [TITLES[k]] and sorted(slide) == expected
+
+    wait_for(f"slide {k} ({TITLES[k]}) with its texts", probe, seconds=10)
+
+
+def theme_texts(window, name):
+    return [box for text, box in texts_in(window, -10**6, -10**6, 10**6, 10**6) if text == name]
+
+
+def click_theme_button(window, window_id, current, following):
+    # Two texts carry the theme's name: the top-row key's and, lower down,
+    # the theme button's corner. Click the button above-left of its corner.
+    corners = sorted(theme_texts(window, current), key=lambda box: box.y)
+    if len(corners) != 2:
+        sys.exit(f"{len(corners)} texts named {current!r}, expected the theme key's and the theme button's")
+    corner = corners[1]
+    xdotool("mousemove", "--sync", str(corner.x - 10), str(corner.y - 10), "click", "1")
+    wait_for(f"both theme keys named {following!r}", lambda: len(theme_texts(window, following)) == 2)
+
+
+def main():
+    out = sys.argv[1]
+    window = wait_for("the window on the accessibility bus", lambda: find_window(TITLE))
+    window_id = x11_window_id(TITLE)
+    focus(window_id)
+    key(window_id, "i")
+    for round_, theme in enumerate(THEMES):
+        for k in range(len(TITLES)):
+            if k > 0:
+                key(window_id, "Right")
+            wait_for_slide(window, k)
+            time.sleep(0.4)  # the panel's opening and the keys' shading settle
+            screenshot(window_id, os.path.join(out, f"slide-{k}-{theme.lower()}.png"))
+        key(window_id, "Left")
+        wait_for_slide(window, 5)
+        click_theme_button(window, window_id, theme, THEMES[(round_ + 1) % len(THEMES)])
+        for _ in range(5):
+            key(window_id, "Left")
+        wait_for_slide(window, 0)
+    print(f"read all seven slides in {', '.join(THEMES)}; closing the help with i")
+    key(window_id, "i")
+    wait_for("the help panel closed", lambda: shown(window)[1] == [])
+    request_close(window_id)
+
+
+main()

@@ -1,0 +1,314 @@
+// The slides with live examples (buttons, input field, theme) and the set of
+// seven as the window reaches it.
+#include "slides.hpp"
+
+#include <vector>
+
+#include "icons.hpp"
+#include "slide_column.hpp"
+#include "slide_content.hpp"
+#include "slides_plain.hpp"
+#include "support.hpp"
+#include "toolkit/core/numeric.hpp"
+#include "toolkit/layout/box_layout.hpp"
+
+namespace calc::ui {
+namespace {
+
+namespace col = slide_column;
+using What = tk::AccessibleStringProperty;
+
+std::optional<std::string> label_of(const tk::Text& text, What what) {
+    if (what != What::Label) return std::nullopt;
+    return text.text.get();
+}
+
+// A key of fixed size on a slide.
+void init_fixed_key(KeyButton& key, float width, float height) {
+    key.width.set(width);
+    key.height.set(height);
+    key.width.set_constant();
+    key.height.set_constant();
+    init_key_button(key);
+}
+
+KeyButton example_key(const PartHost& host, KeyPartNodes nodes) {
+    return KeyButton(host, nodes, {std::string(slides::kExampleLabel), tk::Image{}, 10.0f});
+}
+
+// Local numbers of a key's own nodes, from its rectangle on: the touch
+// area, then the icon, label and key-bind parts.
+constexpr std::uint32_t kKeyOwnNodes = 4;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Buttons: two example keys over three paragraphs.
+
+namespace {
+enum ButtonsNode : std::uint32_t {
+    kBtnExamplesRow = 1,
+    kBtnParagraphColumn,
+    kBtnFirstKey,  // the two keys' rectangles
+    kBtnFirstKeyOwn = kBtnFirstKey + 2,  // each key's touch area and parts
+    kBtnFirstParagraph = kBtnFirstKeyOwn + 2 * kKeyOwnNodes,
+    kBtnEnd = kBtnFirstParagraph + 3,
+};
+constexpr float kExampleKeyWidth = 90.0f;
+constexpr float kExampleKeyHeight = 60.0f;
+constexpr float kButtonsParagraphWidth = 250.0f;
+constexpr float kButtonsParagraphX = 15.0f;
+constexpr float kParagraphColumnPadding = 15.0f;
+constexpr float kParagraphColumnSpacing = 10.0f;
+
+std::vector<tk::LayoutInfo> paragraph_cells(ButtonsSlide& s, Globals& g) {
+    std::vector<tk::LayoutInfo> cells;
+    for (tk::Text& paragraph : s.paragraphs) cells.push_back(col::height_info(paragraph, g));
+    return cells;
+}
+}  // namespace
+
+ButtonsSlide::ButtonsSlide(const PartHost& host, const SlidePartNodes& nodes)
+    : keys{example_key(host, nodes.first_example_key), example_key(host, nodes.second_example_key)} {}
+
+void init_buttons_slide(ButtonsSlide& s, Globals& g) {
+    Theme* theme = g.theme.get();
+    ButtonsSlide* p = &s;
+    for (std::size_t i = 0; i < s.keys.size(); ++i) {
+        KeyButton& key = s.keys[i];
+        init_fixed_key(key, kExampleKeyWidth, kExampleKeyHeight);
+        key.key_bind.set(std::string(slides::kExampleKeyBind));
+        key.active.set(i == 1);
+        key.key_bind.set_constant();
+        key.active.set_constant();
+    }
+    for (std::size_t i = 0; i < s.paragraphs.size(); ++i) {
+        col::init_paragraph(s.paragraphs[i], *theme, slides::kButtonsParagraphs[i], kButtonsParagraphWidth);
+    }
+    s.row.set_binding([p] {
+        std::vector<tk::LayoutInfo> cells;
+        for (KeyButton& key : p->keys) cells.push_back(tk::fixed_size_cell(key.content_info_horizontal.get(), kExampleKeyWidth));
+        return tk::solve_box_layout(
+            tk::BoxLayoutData{col::kCellWidth, 50.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, cells, {}});
+    });
+    s.paragraph_layout.set_binding([p, &g] {
+        const std::vector<tk::LayoutInfo> cells = paragraph_cells(*p, g);
+        return tk::solve_box_layout(tk::BoxLayoutData{p->column.get().at(3), kParagraphColumnSpacing,
+                                                      kParagraphColumnPadding, kParagraphColumnPadding,
+                                                      tk::LayoutAlignment::Stretch, cells, {}});
+    });
+    s.column.set_binding([p, &g] {
+        const std::vector<tk::LayoutInfo> cells = paragraph_cells(*p, g);
+        return col::solve({col::fixed(kExampleKeyHeight),
+                           tk::box_layout_info_along(cells, kParagraphColumnSpacing, kParagraphColumnPadding,
+                                                     kParagraphColumnPadding, tk::LayoutAlignment::Stretch)});
+    });
+}
+
+tk::Rect buttons_slide_item_geometry(ButtonsSlide& s, std::uint32_t local) {
+    if (local >= kBtnFirstKey && local < kBtnFirstKeyOwn) {
+        return {s.row.get().at(2 * (local - kBtnFirstKey)), 0.0f, kExampleKeyWidth, kExampleKeyHeight};
+    }
+    if (local >= kBtnFirstKeyOwn && local < kBtnFirstParagraph) {
+        // The touch area covers the key; the parts answer for themselves.
+        if ((local - kBtnFirstKeyOwn) % kKeyOwnNodes != 0) return {};
+        return {0.0f, 0.0f, kExampleKeyWidth, kExampleKeyHeight};
+    }
+    if (local >= kBtnFirstParagraph && local < kBtnEnd) {
+        const std::size_t i = local - kBtnFirstParagraph;
+        const tk::LayoutCache layout = s.paragraph_layout.get();
+        return {kButtonsParagraphX, layout.at(2 * i), kButtonsParagraphWidth, layout.at(2 * i + 1)};
+    }
+    switch (local) {
+        case kBtnExamplesRow: return {col::kCellX, s.column.get().at(0), col::kCellWidth, kExampleKeyHeight};
+        case kBtnParagraphColumn: return col::cell_rect(s.column.get(), 1);
+        default: return {};
+    }
+}
+
+std::optional<std::string> buttons_slide_accessible_text(ButtonsSlide& s, std::uint32_t local, What what) {
+    if (local >= kBtnFirstParagraph && local < kBtnEnd) return label_of(s.paragraphs[local - kBtnFirstParagraph], what);
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Input field: an example expression over four paragraphs.
+
+namespace {
+enum InputFieldNode : std::uint32_t {
+    kInExampleRow = 1,
+    kInFirstParagraph,
+    kInFrame = kInFirstParagraph + 4,
+    kInView,
+    kInViewOwn,  // the view's clip, touch area and row
+    kInEnd = kInViewOwn + 3,
+};
+constexpr float kExampleRowHeight = kExpressionViewHeight + 10.0f;
+constexpr float kExampleViewWidth = col::kCellWidth - 10.0f;
+
+PiecesModel example_pieces() {
+    std::vector<calc_tree::ExpressionPiece> pieces;
+    for (const slides::ExamplePiece& piece : slides::kExamplePieces) pieces.push_back({std::string(piece.text), piece.id, 0});
+    return std::make_shared<const std::vector<calc_tree::ExpressionPiece>>(std::move(pieces));
+}
+}  // namespace
+
+InputFieldSlide::InputFieldSlide(const PartHost& host, const SlidePartNodes& nodes)
+    : example(host, nodes.example_pieces) {}
+
+void init_input_field_slide(InputFieldSlide& s, Globals& g) {
+    Theme* theme = g.theme.get();
+    InputFieldSlide* p = &s;
+    init_expression_view(s.example);
+    for (std::size_t i = 0; i < s.paragraphs.size(); ++i) {
+        col::init_paragraph(s.paragraphs[i], *theme, slides::kInputFieldParagraphs[i], col::kCellWidth);
+    }
+    s.example_frame.background.set_binding([theme] { return theme->background.get(); });
+    s.example.pieces.set_binding(example_pieces);
+    s.example.selected_id.set(slides::kExampleSelectedId);
+    s.example.width.set(kExampleViewWidth);
+    s.example.x.set(5.0f);
+    s.example.y.set_binding([p] { return col::centred_in_padded(p->column.get().at(1), kExpressionViewHeight); });
+    s.example.selected_id.set_constant();
+    s.example.width.set_constant();
+    s.example.x.set_constant();
+    s.column.set_binding([p, &g] {
+        return col::solve({col::fixed(kExampleRowHeight), col::height_info(p->paragraphs[0], g),
+                           col::height_info(p->paragraphs[1], g), col::height_info(p->paragraphs[2], g),
+                           col::height_info(p->paragraphs[3], g)});
+    });
+}
+
+tk::Rect input_field_slide_item_geometry(InputFieldSlide& s, std::uint32_t local) {
+    if (local >= kInExampleRow && local < kInFrame) return col::cell_rect(s.column.get(), local - kInExampleRow);
+    if (local >= kInViewOwn && local < kInEnd) return expression_view_item_geometry(s.example, local - kInViewOwn + 1);
+    switch (local) {
+        case kInFrame: return {0.0f, 0.0f, col::kCellWidth, s.column.get().at(1)};
+        case kInView: return {s.example.x.get(), s.example.y.get(), s.example.width.get(), kExpressionViewHeight};
+        default: return {};
+    }
+}
+
+std::optional<std::string> input_field_slide_accessible_text(InputFieldSlide& s, std::uint32_t local, What what) {
+    if (local >= kInFirstParagraph && local < kInFrame) return label_of(s.paragraphs[local - kInFirstParagraph], what);
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Theme: a working theme key over two paragraphs.
+
+namespace {
+enum ThemeNode : std::uint32_t {
+    kThKeyRow = 1,
+    kThFirstParagraph,
+    kThFrame = kThFirstParagraph + 2,
+    kThKey,
+    kThTouch,
+    kThEnd = kThTouch + kKeyOwnNodes - 1,
+};
+constexpr float kThemeButtonWidth = 80.0f;
+constexpr float kThemeButtonHeight = 60.0f;
+constexpr float kThemeFrameWidth = kThemeButtonWidth + 10.0f;
+}  // namespace
+
+ThemeSlide::ThemeSlide(const PartHost& host, const SlidePartNodes& nodes)
+    : button(host, nodes.theme_button, {"", icon_image(Icon::Palette), 1.0f}) {}
+
+void init_theme_slide(ThemeSlide& s, Globals& g) {
+    Theme* theme = g.theme.get();
+    ThemeSlide* p = &s;
+    init_fixed_key(s.button, kThemeButtonWidth, kThemeButtonHeight);
+    // is-dark matters only away from Native.
+    s.theme_name.set_binding([theme] {
+        const std::int32_t mode = theme->theme_mode.get();
+        return int_is(mode, 0) ? std::string("Native") : theme_name(mode, theme->is_dark.get());
+    });
+    s.button.key_bind.set_binding([p] { return p->theme_name.get(); });
+    s.button.active.set(false);
+    s.button.active.set_constant();
+    s.button.clicked.set_handler([theme] {
+        const std::int32_t mode = theme->theme_mode.get();
+        theme->theme_mode.set(mode > 1 ? 0 : mode + 1);
+    });
+    s.frame.background.set_binding([theme] { return theme->background.get(); });
+    for (std::size_t i = 0; i < s.paragraphs.size(); ++i) {
+        col::init_paragraph(s.paragraphs[i], *theme, slides::kThemeParagraphs[i], col::kCellWidth);
+    }
+    s.column.set_binding([p, &g] {
+        return col::solve({col::fixed(kThemeButtonHeight + 10.0f), col::height_info(p->paragraphs[0], g),
+                           col::height_info(p->paragraphs[1], g)});
+    });
+}
+
+tk::Rect theme_slide_item_geometry(ThemeSlide& s, std::uint32_t local) {
+    if (local >= kThKeyRow && local < kThFrame) return col::cell_rect(s.column.get(), local - kThKeyRow);
+    switch (local) {
+        case kThFrame:
+            return {((tk::len(col::kCellWidth) - kThemeFrameWidth) / 2).to_float(), 0.0f, kThemeFrameWidth,
+                    s.column.get().at(1)};
+        case kThKey:
+            return {5.0f, col::centred_in_padded(s.column.get().at(1), kThemeButtonHeight), kThemeButtonWidth,
+                    kThemeButtonHeight};
+        case kThTouch: return {0.0f, 0.0f, kThemeButtonWidth, kThemeButtonHeight};
+        default: return {};
+    }
+}
+
+std::optional<std::string> theme_slide_accessible_text(ThemeSlide& s, std::uint32_t local, What what) {
+    if (local >= kThFirstParagraph && local < kThFrame) return label_of(s.paragraphs[local - kThFirstParagraph], what);
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// The set.
+
+Slides::Slides(const PartHost& host, const SlidePartNodes& nodes)
+    : buttons(host, nodes), input_field(host, nodes), theme(host, nodes) {}
+
+namespace {
+// Each slide's three answers, in strip order.
+struct SlideOps {
+    void (*init)(Slides&, Globals&);
+    tk::Rect (*geometry)(Slides&, std::uint32_t);
+    std::optional<std::string> (*text)(Slides&, std::uint32_t, What);
+};
+
+template <auto Member, auto Init, auto Geometry, auto Text>
+constexpr SlideOps ops() {
+    return {[](Slides& s, Globals& g) { Init(s.*Member, g); },
+            [](Slides& s, std::uint32_t local) { return Geometry(s.*Member, local); },
+            [](Slides& s, std::uint32_t local, What what) { return Text(s.*Member, local, what); }};
+}
+
+constexpr std::array<SlideOps, 7> kSlideOps{
+    ops<&Slides::buttons, init_buttons_slide, buttons_slide_item_geometry, buttons_slide_accessible_text>(),
+    ops<&Slides::ui_structure, init_ui_structure_slide, ui_structure_slide_item_geometry,
+        ui_structure_slide_accessible_text>(),
+    ops<&Slides::input_field, init_input_field_slide, input_field_slide_item_geometry,
+        input_field_slide_accessible_text>(),
+    ops<&Slides::result_field, init_result_field_slide, result_field_slide_item_geometry,
+        result_field_slide_accessible_text>(),
+    ops<&Slides::error_message, init_error_message_slide, error_message_slide_item_geometry,
+        error_message_slide_accessible_text>(),
+    ops<&Slides::theme, init_theme_slide, theme_slide_item_geometry, theme_slide_accessible_text>(),
+    ops<&Slides::about, init_about_slide, about_slide_item_geometry, about_slide_accessible_text>(),
+};
+static_assert(kSlideOps.size() == slides::kTitles.size());
+}  // namespace
+
+void init_slides(Slides& slides, Globals& globals) {
+    for (const SlideOps& slide : kSlideOps) slide.init(slides, globals);
+}
+
+tk::Rect slide_item_geometry(Slides& slides, std::uint32_t slide, std::uint32_t local) {
+    if (slide >= kSlideOps.size()) return {};
+    return kSlideOps[slide].geometry(slides, local);
+}
+
+std::optional<std::string> slide_accessible_text(Slides& slides, std::uint32_t slide, std::uint32_t local,
+                                                 What what) {
+    if (slide >= kSlideOps.size()) return std::nullopt;
+    return kSlideOps[slide].text(slides, local, what);
+}
+
+}  // namespace calc::ui
