@@ -68,14 +68,14 @@ std::vector<tk::LayoutInfo> paragraph_cells(ButtonsSlide& s, Globals& g) {
 }
 }  // namespace
 
-ButtonsSlide::ButtonsSlide(const PartHost& host, const SlidePartNodes& nodes)
-    : keys{example_key(host, nodes.first_example_key), example_key(host, nodes.second_example_key)} {}
+ButtonsSlide::ButtonsSlide(const PartHost& host, const std::array<KeyPartNodes, 2>& key_parts)
+    : example_keys{example_key(host, key_parts[0]), example_key(host, key_parts[1])} {}
 
 void init_buttons_slide(ButtonsSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     ButtonsSlide* p = &s;
-    for (std::size_t i = 0; i < s.keys.size(); ++i) {
-        KeyButton& key = s.keys[i];
+    for (std::size_t i = 0; i < s.example_keys.size(); ++i) {
+        KeyButton& key = s.example_keys[i];
         init_fixed_key(key, kExampleKeyWidth, kExampleKeyHeight);
         key.key_bind.set(std::string(slides::kExampleKeyBind));
         key.active.set(i == 1);
@@ -87,7 +87,7 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
     }
     s.row.set_binding([p] {
         std::vector<tk::LayoutInfo> cells;
-        for (KeyButton& key : p->keys) cells.push_back(tk::fixed_size_cell(key.content_info_horizontal.get(), kExampleKeyWidth));
+        for (KeyButton& key : p->example_keys) cells.push_back(tk::fixed_size_cell(key.content_info_horizontal.get(), kExampleKeyWidth));
         return tk::solve_box_layout(
             tk::BoxLayoutData{col::kCellWidth, 50.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, cells, {}});
     });
@@ -153,25 +153,25 @@ PiecesModel example_pieces() {
 }
 }  // namespace
 
-InputFieldSlide::InputFieldSlide(const PartHost& host, const SlidePartNodes& nodes)
-    : example(host, nodes.example_pieces) {}
+InputFieldSlide::InputFieldSlide(const PartHost& host, std::uint32_t pieces_node)
+    : example_view(host, pieces_node) {}
 
 void init_input_field_slide(InputFieldSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     InputFieldSlide* p = &s;
-    init_expression_view(s.example);
+    init_expression_view(s.example_view);
     for (std::size_t i = 0; i < s.paragraphs.size(); ++i) {
         col::init_paragraph(s.paragraphs[i], *theme, slides::kInputFieldParagraphs[i], col::kCellWidth);
     }
     s.example_frame.background.set_binding([theme] { return theme->background.get(); });
-    s.example.pieces.set_binding(example_pieces);
-    s.example.selected_id.set(slides::kExampleSelectedId);
-    s.example.width.set(kExampleViewWidth);
-    s.example.x.set(5.0f);
-    s.example.y.set_binding([p] { return col::centred_in_padded(p->column.get().at(1), kExpressionViewHeight); });
-    s.example.selected_id.set_constant();
-    s.example.width.set_constant();
-    s.example.x.set_constant();
+    s.example_view.pieces.set_binding(example_pieces);
+    s.example_view.selected_id.set(slides::kExampleSelectedId);
+    s.example_view.width.set(kExampleViewWidth);
+    s.example_view.x.set(5.0f);
+    s.example_view.y.set_binding([p] { return col::centred_in_padded(p->column.get().at(1), kExpressionViewHeight); });
+    s.example_view.selected_id.set_constant();
+    s.example_view.width.set_constant();
+    s.example_view.x.set_constant();
     s.column.set_binding([p, &g] {
         return col::solve({col::fixed(kExampleRowHeight), col::height_info(p->paragraphs[0], g),
                            col::height_info(p->paragraphs[1], g), col::height_info(p->paragraphs[2], g),
@@ -181,10 +181,10 @@ void init_input_field_slide(InputFieldSlide& s, Globals& g) {
 
 tk::Rect input_field_slide_item_geometry(InputFieldSlide& s, std::uint32_t local) {
     if (local >= kInExampleRow && local < kInFrame) return col::cell_rect(s.column.get(), local - kInExampleRow);
-    if (local >= kInViewOwn && local < kInEnd) return expression_view_item_geometry(s.example, local - kInViewOwn + 1);
+    if (local >= kInViewOwn && local < kInEnd) return expression_view_item_geometry(s.example_view, local - kInViewOwn + 1);
     switch (local) {
         case kInFrame: return {0.0f, 0.0f, col::kCellWidth, s.column.get().at(1)};
-        case kInView: return {s.example.x.get(), s.example.y.get(), s.example.width.get(), kExpressionViewHeight};
+        case kInView: return {s.example_view.x.get(), s.example_view.y.get(), s.example_view.width.get(), kExpressionViewHeight};
         default: return {};
     }
 }
@@ -211,22 +211,22 @@ constexpr float kThemeButtonHeight = 60.0f;
 constexpr float kThemeFrameWidth = kThemeButtonWidth + 10.0f;
 }  // namespace
 
-ThemeSlide::ThemeSlide(const PartHost& host, const SlidePartNodes& nodes)
-    : button(host, nodes.theme_button, {"", icon_image(Icon::Palette), 1.0f}) {}
+ThemeSlide::ThemeSlide(const PartHost& host, const KeyPartNodes& key_parts)
+    : theme_button(host, key_parts, {"", icon_image(Icon::Palette), 1.0f}) {}
 
 void init_theme_slide(ThemeSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     ThemeSlide* p = &s;
-    init_fixed_key(s.button, kThemeButtonWidth, kThemeButtonHeight);
+    init_fixed_key(s.theme_button, kThemeButtonWidth, kThemeButtonHeight);
     // is-dark matters only away from Native.
     s.theme_name.set_binding([theme] {
         const std::int32_t mode = theme->theme_mode.get();
         return int_is(mode, 0) ? std::string("Native") : theme_name(mode, theme->is_dark.get());
     });
-    s.button.key_bind.set_binding([p] { return p->theme_name.get(); });
-    s.button.active.set(false);
-    s.button.active.set_constant();
-    s.button.clicked.set_handler([theme] {
+    s.theme_button.key_bind.set_binding([p] { return p->theme_name.get(); });
+    s.theme_button.active.set(false);
+    s.theme_button.active.set_constant();
+    s.theme_button.clicked.set_handler([theme] {
         const std::int32_t mode = theme->theme_mode.get();
         theme->theme_mode.set(mode > 1 ? 0 : mode + 1);
     });
@@ -262,50 +262,51 @@ std::optional<std::string> theme_slide_accessible_text(ThemeSlide& s, std::uint3
 // ---------------------------------------------------------------------------
 // The set.
 
-Slides::Slides(const PartHost& host, const SlidePartNodes& nodes)
-    : buttons(host, nodes), input_field(host, nodes), theme(host, nodes) {}
+HelpSlidesRecord::HelpSlidesRecord(const PartHost& host, const std::array<KeyPartNodes, 2>& example_keys,
+                                   std::uint32_t example_pieces_node, const KeyPartNodes& theme_button)
+    : buttons(host, example_keys), input_field(host, example_pieces_node), theme(host, theme_button) {}
 
 namespace {
 // Each slide's three answers, in strip order.
 struct SlideOps {
-    void (*init)(Slides&, Globals&);
-    tk::Rect (*geometry)(Slides&, std::uint32_t);
-    std::optional<std::string> (*text)(Slides&, std::uint32_t, What);
+    void (*init)(HelpSlidesRecord&, Globals&);
+    tk::Rect (*geometry)(HelpSlidesRecord&, std::uint32_t);
+    std::optional<std::string> (*text)(HelpSlidesRecord&, std::uint32_t, What);
 };
 
 template <auto Member, auto Init, auto Geometry, auto Text>
 constexpr SlideOps ops() {
-    return {[](Slides& s, Globals& g) { Init(s.*Member, g); },
-            [](Slides& s, std::uint32_t local) { return Geometry(s.*Member, local); },
-            [](Slides& s, std::uint32_t local, What what) { return Text(s.*Member, local, what); }};
+    return {[](HelpSlidesRecord& s, Globals& g) { Init(s.*Member, g); },
+            [](HelpSlidesRecord& s, std::uint32_t local) { return Geometry(s.*Member, local); },
+            [](HelpSlidesRecord& s, std::uint32_t local, What what) { return Text(s.*Member, local, what); }};
 }
 
 constexpr std::array<SlideOps, 7> kSlideOps{
-    ops<&Slides::buttons, init_buttons_slide, buttons_slide_item_geometry, buttons_slide_accessible_text>(),
-    ops<&Slides::ui_structure, init_ui_structure_slide, ui_structure_slide_item_geometry,
+    ops<&HelpSlidesRecord::buttons, init_buttons_slide, buttons_slide_item_geometry, buttons_slide_accessible_text>(),
+    ops<&HelpSlidesRecord::ui_structure, init_ui_structure_slide, ui_structure_slide_item_geometry,
         ui_structure_slide_accessible_text>(),
-    ops<&Slides::input_field, init_input_field_slide, input_field_slide_item_geometry,
+    ops<&HelpSlidesRecord::input_field, init_input_field_slide, input_field_slide_item_geometry,
         input_field_slide_accessible_text>(),
-    ops<&Slides::result_field, init_result_field_slide, result_field_slide_item_geometry,
+    ops<&HelpSlidesRecord::result_field, init_result_field_slide, result_field_slide_item_geometry,
         result_field_slide_accessible_text>(),
-    ops<&Slides::error_message, init_error_message_slide, error_message_slide_item_geometry,
+    ops<&HelpSlidesRecord::error_message, init_error_message_slide, error_message_slide_item_geometry,
         error_message_slide_accessible_text>(),
-    ops<&Slides::theme, init_theme_slide, theme_slide_item_geometry, theme_slide_accessible_text>(),
-    ops<&Slides::about, init_about_slide, about_slide_item_geometry, about_slide_accessible_text>(),
+    ops<&HelpSlidesRecord::theme, init_theme_slide, theme_slide_item_geometry, theme_slide_accessible_text>(),
+    ops<&HelpSlidesRecord::about, init_about_slide, about_slide_item_geometry, about_slide_accessible_text>(),
 };
 static_assert(kSlideOps.size() == slides::kTitles.size());
 }  // namespace
 
-void init_slides(Slides& slides, Globals& globals) {
+void init_slides(HelpSlidesRecord& slides, Globals& globals) {
     for (const SlideOps& slide : kSlideOps) slide.init(slides, globals);
 }
 
-tk::Rect slide_item_geometry(Slides& slides, std::uint32_t slide, std::uint32_t local) {
+tk::Rect slide_item_geometry(HelpSlidesRecord& slides, std::uint32_t slide, std::uint32_t local) {
     if (slide >= kSlideOps.size()) return {};
     return kSlideOps[slide].geometry(slides, local);
 }
 
-std::optional<std::string> slide_accessible_text(Slides& slides, std::uint32_t slide, std::uint32_t local,
+std::optional<std::string> slide_accessible_text(HelpSlidesRecord& slides, std::uint32_t slide, std::uint32_t local,
                                                  What what) {
     if (slide >= kSlideOps.size()) return std::nullopt;
     return kSlideOps[slide].text(slides, local, what);

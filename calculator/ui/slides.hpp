@@ -25,23 +25,13 @@ namespace calc::ui {
 inline constexpr float kSlideWidth = 300.0f;
 inline constexpr float kSlideHeight = 400.0f;
 
-// Where the slides' parts hang in the window's tree: the dynamic nodes of
-// the example keys' and the theme button's parts, and the example view's
-// pieces.
-struct SlidePartNodes {
-    KeyPartNodes first_example_key;
-    KeyPartNodes second_example_key;
-    std::uint32_t example_pieces = 0;
-    KeyPartNodes theme_button;
-};
-
 struct ButtonsSlide {
-    ButtonsSlide(const PartHost& host, const SlidePartNodes& nodes);
+    ButtonsSlide(const PartHost& host, const std::array<KeyPartNodes, 2>& key_parts);
 
     tk::EmptyItem root;
     tk::EmptyItem examples_row;
     tk::EmptyItem paragraph_column;
-    std::array<KeyButton, 2> keys;  // ordinary look, then accent look
+    std::array<KeyButton, 2> example_keys;  // ordinary look, then accent look
     std::array<tk::Text, 3> paragraphs;
 
     tk::Property<tk::LayoutCache> column;  // examples row, paragraph column
@@ -57,31 +47,36 @@ struct UiStructureSlide {
     tk::Rectangle plate;
     tk::EmptyItem diagram;
     std::array<tk::BorderRectangle, 4> boxes;
-    std::array<tk::SimpleText, 4> labels;
+    std::array<tk::SimpleText, 4> box_labels;
 
     tk::Property<tk::LayoutCache> column;  // paragraph, diagram row
     tk::Property<tk::LayoutCache> diagram_layout;
 };
 
 struct InputFieldSlide {
-    InputFieldSlide(const PartHost& host, const SlidePartNodes& nodes);
+    // `pieces_node`: the window's dynamic node that holds the example's pieces.
+    InputFieldSlide(const PartHost& host, std::uint32_t pieces_node);
 
     tk::EmptyItem root;
     tk::EmptyItem example_row;
-    std::array<tk::Text, 4> paragraphs;
     tk::Rectangle example_frame;
-    ExpressionView example;
+    ExpressionView example_view;
+    std::array<tk::Text, 4> paragraphs;
 
     tk::Property<tk::LayoutCache> column;  // example row, four paragraphs
 };
 
 struct ResultFieldSlide {
+    // An example result on its background, in a frame that centres it.
+    struct Example {
+        tk::EmptyItem frame;
+        tk::Rectangle background;
+        tk::TextInput result;
+    };
     tk::EmptyItem root;
     // The column's order: paragraph, paragraph, example, paragraph, example.
     std::array<tk::Text, 3> paragraphs;
-    std::array<tk::EmptyItem, 2> example_frames;
-    std::array<tk::Rectangle, 2> example_boxes;
-    std::array<tk::TextInput, 2> examples;
+    std::array<Example, 2> examples;
 
     tk::Property<tk::LayoutCache> column;
 };
@@ -92,7 +87,7 @@ struct ErrorMessageSlide {
     tk::EmptyItem frame;
     tk::Rectangle outer;
     tk::Rectangle error_box;
-    tk::Clip error_clip;
+    tk::Clip clip;
     tk::Text error_text;
 
     tk::Property<float> error_height;  // follows the text's height over 100 ms
@@ -101,13 +96,13 @@ struct ErrorMessageSlide {
 };
 
 struct ThemeSlide {
-    ThemeSlide(const PartHost& host, const SlidePartNodes& nodes);
+    ThemeSlide(const PartHost& host, const KeyPartNodes& key_parts);
 
     tk::EmptyItem root;
     tk::EmptyItem key_row;
-    std::array<tk::Text, 2> paragraphs;
     tk::Rectangle frame;
-    KeyButton button;
+    KeyButton theme_button;
+    std::array<tk::Text, 2> paragraphs;
 
     tk::Property<std::string> theme_name;
     tk::Property<tk::LayoutCache> column;  // key row, two paragraphs
@@ -121,10 +116,13 @@ struct AboutSlide {
 };
 
 // All seven, in strip order.
-struct Slides {
-    Slides(const PartHost& host, const SlidePartNodes& nodes);
-    Slides(const Slides&) = delete;
-    Slides& operator=(const Slides&) = delete;
+struct HelpSlidesRecord {
+    // Where the slides' parts hang in the window's tree: the example keys'
+    // parts, the example view's pieces and the theme button's parts.
+    HelpSlidesRecord(const PartHost& host, const std::array<KeyPartNodes, 2>& example_keys,
+                     std::uint32_t example_pieces_node, const KeyPartNodes& theme_button);
+    HelpSlidesRecord(const HelpSlidesRecord&) = delete;
+    HelpSlidesRecord& operator=(const HelpSlidesRecord&) = delete;
 
     ButtonsSlide buttons;
     UiStructureSlide ui_structure;
@@ -137,16 +135,16 @@ struct Slides {
 
 // Sets every slide's texts, looks and layouts, in strip order. Bindings are
 // attached, not evaluated.
-void init_slides(Slides& slides, Globals& globals);
+void init_slides(HelpSlidesRecord& slides, Globals& globals);
 
 // The rectangle of slide `slide`'s element `local`, relative to its parent
 // element; the zero rectangle for a number the slide does not have.
-tk::Rect slide_item_geometry(Slides& slides, std::uint32_t slide, std::uint32_t local);
+tk::Rect slide_item_geometry(HelpSlidesRecord& slides, std::uint32_t slide, std::uint32_t local);
 
 // What a slide's element tells assistive technology: its paragraphs and
 // labels their text as label, the example results their text as value and
 // "true" for enabled and read-only; nothing for anything else.
-std::optional<std::string> slide_accessible_text(Slides& slides, std::uint32_t slide, std::uint32_t local,
+std::optional<std::string> slide_accessible_text(HelpSlidesRecord& slides, std::uint32_t slide, std::uint32_t local,
                                                  tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

@@ -71,7 +71,7 @@ void init_ui_structure_slide(UiStructureSlide& s, Globals& g) {
         box.border_color.set_binding([theme] { return theme->foreground.get(); });
         box.border_width.set_constant();
         box.border_radius.set_constant();
-        tk::SimpleText& label = s.labels[i];
+        tk::SimpleText& label = s.box_labels[i];
         label.text.set(std::string(slides::kDiagramLabels[i]));
         label.font_size.set(15.0f);
         label.height.set_binding([l = &label, &g] { return natural(*l, tk::Orientation::Vertical, g); });
@@ -88,18 +88,18 @@ void init_ui_structure_slide(UiStructureSlide& s, Globals& g) {
     const tk::TextHorizontalAlignment sides[] = {tk::TextHorizontalAlignment::Left,
                                                   tk::TextHorizontalAlignment::Right};
     for (std::size_t i = 0; i < 2; ++i) {
-        s.labels[i].width.set((tk::len(kDiagramWidth) - kLabelInset - kLabelInset).to_float());
-        s.labels[i].horizontal_alignment.set(sides[i]);
-        s.labels[i].color.set_binding([theme] { return theme->foreground.get(); });
-        s.labels[i].width.set_constant();
+        s.box_labels[i].width.set((tk::len(kDiagramWidth) - kLabelInset - kLabelInset).to_float());
+        s.box_labels[i].horizontal_alignment.set(sides[i]);
+        s.box_labels[i].color.set_binding([theme] { return theme->foreground.get(); });
+        s.box_labels[i].width.set_constant();
     }
     for (std::size_t i = 2; i < 4; ++i) {
-        tk::SimpleText* label = &s.labels[i];
+        tk::SimpleText* label = &s.box_labels[i];
         label->width.set_binding([label, &g] { return natural(*label, tk::Orientation::Horizontal, g); });
     }
-    s.labels[2].color.set_binding([theme] { return error_foreground(theme->is_dark.get()); });
-    s.labels[3].color.set_binding([theme] { return theme->surface_foreground.get(); });
-    for (tk::SimpleText& label : s.labels) label.horizontal_alignment.set_constant();
+    s.box_labels[2].color.set_binding([theme] { return error_foreground(theme->is_dark.get()); });
+    s.box_labels[3].color.set_binding([theme] { return theme->surface_foreground.get(); });
+    for (tk::SimpleText& label : s.box_labels) label.horizontal_alignment.set_constant();
 }
 
 tk::Rect ui_structure_slide_item_geometry(UiStructureSlide& s, std::uint32_t local) {
@@ -111,7 +111,7 @@ tk::Rect ui_structure_slide_item_geometry(UiStructureSlide& s, std::uint32_t loc
     }
     if (local >= kUiFirstLabel && local < kUiEnd) {
         const std::size_t i = local - kUiFirstLabel;
-        tk::SimpleText& label = s.labels[i];
+        tk::SimpleText& label = s.box_labels[i];
         const float height = label.height.get();
         const float width = label.width.get();
         const float box_height = i == 3 ? s.diagram_layout.get().at(7) : kSmallBoxHeight;
@@ -133,7 +133,7 @@ tk::Rect ui_structure_slide_item_geometry(UiStructureSlide& s, std::uint32_t loc
 
 std::optional<std::string> ui_structure_slide_accessible_text(UiStructureSlide& s, std::uint32_t local, What what) {
     if (local == kUiParagraph) return label_of(s.paragraph.text, what);
-    if (local >= kUiFirstLabel && local < kUiEnd) return label_of(s.labels[local - kUiFirstLabel].text, what);
+    if (local >= kUiFirstLabel && local < kUiEnd) return label_of(s.box_labels[local - kUiFirstLabel].text, what);
     return std::nullopt;
 }
 
@@ -171,8 +171,8 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
         col::init_paragraph(s.paragraphs[i], *theme, slides::kResultFieldParagraphs[i], col::kCellWidth);
     }
     for (std::size_t i = 0; i < s.examples.size(); ++i) {
-        s.example_boxes[i].background.set_binding([theme] { return theme->background.get(); });
-        tk::TextInput& result = s.examples[i];
+        s.examples[i].background.background.set_binding([theme] { return theme->background.get(); });
+        tk::TextInput& result = s.examples[i].result;
         result.text.set(std::string(slides::kExampleResults[i]));
         result.color.set_binding([theme] { return theme->foreground.get(); });
         result.font_size.set(30.0f);
@@ -199,7 +199,7 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
                 cells.push_back(col::height_info(p->paragraphs[cell.index], g));
             } else {
                 // The result's own height with the box's 5 above and below.
-                const tk::LayoutInfo result = col::height_info(p->examples[cell.index], g);
+                const tk::LayoutInfo result = col::height_info(p->examples[cell.index].result, g);
                 cells.push_back(tk::box_layout_info_along(std::span(&result, 1), 0.0f, 5.0f, 5.0f,
                                                           tk::LayoutAlignment::Center));
             }
@@ -216,8 +216,9 @@ tk::Rect result_field_slide_item_geometry(ResultFieldSlide& s, std::uint32_t loc
     const float frame_height =
         s.column.get().at(2 * (result_cell_local(ResultCell::Example, example) - 1) + 1);
     if ((local - kResultFirstBox) % 2 == 0) return {0.0f, 0.0f, col::kCellWidth, frame_height};
-    const float height = s.examples[example].height.get();
-    return {5.0f, col::centred_in_padded(frame_height, height), s.examples[example].width.get(), height};
+    const tk::TextInput& result = s.examples[example].result;
+    const float height = result.height.get();
+    return {5.0f, col::centred_in_padded(frame_height, height), result.width.get(), height};
 }
 
 std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& s, std::uint32_t local, What what) {
@@ -228,7 +229,7 @@ std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& 
     }
     if (local >= kResultFirstBox && local < kResultFirstBox + 2 * s.examples.size() &&
         (local - kResultFirstBox) % 2 == 1) {
-        if (what == What::Value) return s.examples[(local - kResultFirstBox) / 2].text.get();
+        if (what == What::Value) return s.examples[(local - kResultFirstBox) / 2].result.text.get();
         if (what == What::Enabled || what == What::ReadOnly) return std::string("true");
     }
     return std::nullopt;
@@ -252,8 +253,8 @@ void init_error_message_slide(ErrorMessageSlide& s, Globals& g) {
     col::init_paragraph(s.paragraph, *theme, slides::kErrorMessageParagraph, col::kCellWidth);
     s.outer.background.set_binding([theme] { return theme->background.get(); });
     s.error_box.background.set_binding([theme] { return error_background(theme->is_dark.get()); });
-    s.error_clip.clip.set(true);
-    s.error_clip.clip.set_constant();
+    s.clip.clip.set(true);
+    s.clip.clip.set_constant();
     tk::Text& text = s.error_text;
     text.text.set(std::string(slides::kExampleError));
     text.color.set_binding([theme] { return error_foreground(theme->is_dark.get()); });
