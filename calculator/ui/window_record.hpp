@@ -1,5 +1,6 @@
 // The record of `MainWindow`: its items, root properties and callbacks, and
-// the numbers of its item-tree nodes. Internal to the window and its tests.
+// the components it embeds. Internal to the window and its tests; where each
+// item hangs in the window's tree is `window_tree.hpp`.
 #pragma once
 
 #include <array>
@@ -11,6 +12,8 @@
 #include "expression_view.hpp"
 #include "globals.hpp"
 #include "key_button.hpp"
+#include "keypad.hpp"
+#include "slides.hpp"
 #include "toolkit/core/callback.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/items.hpp"
@@ -20,61 +23,8 @@
 
 namespace calc::ui {
 
-// Node numbers of the window's item tree. The slides' contents and the
-// keypad's keys are not part of the tree yet: their roots are childless.
-namespace node {
-inline constexpr std::uint32_t kWindow = 0;
-inline constexpr std::uint32_t kFocusScope = 1;
-inline constexpr std::uint32_t kTopRow = 2;
-inline constexpr std::uint32_t kMainColumn = 3;
-inline constexpr std::uint32_t kKeypad = 4;
-inline constexpr std::uint32_t kThemeKey = 5;
-inline constexpr std::uint32_t kHelpKey = 6;
-inline constexpr std::uint32_t kThemeTouch = 7;
-inline constexpr std::uint32_t kHelpTouch = 11;
-inline constexpr std::uint32_t kSeparator1 = 15;
-inline constexpr std::uint32_t kHelpPanel = 16;
-inline constexpr std::uint32_t kSeparator2 = 17;
-inline constexpr std::uint32_t kInputField = 18;
-inline constexpr std::uint32_t kResultField = 19;
-inline constexpr std::uint32_t kSeparator3 = 20;
-inline constexpr std::uint32_t kErrorField = 21;
-inline constexpr std::uint32_t kClosingLine = 22;
-inline constexpr std::uint32_t kHelpClip = 23;
-inline constexpr std::uint32_t kHeaderRow = 24;
-inline constexpr std::uint32_t kSlidesArea = 25;
-inline constexpr std::uint32_t kLeftKey = 26;
-inline constexpr std::uint32_t kSlideTitle = 27;
-inline constexpr std::uint32_t kRightKey = 28;
-inline constexpr std::uint32_t kLeftTouch = 29;
-inline constexpr std::uint32_t kRightTouch = 33;
-inline constexpr std::uint32_t kSlideStrip = 37;
-inline constexpr std::uint32_t kFirstSlide = 38;  // seven slide roots, 38 to 44
-inline constexpr std::uint32_t kInputClip = 45;   // the input field's own nodes: 45 to 48
-inline constexpr std::uint32_t kInputPieces = 48;
-inline constexpr std::uint32_t kResultText = 49;
-inline constexpr std::uint32_t kErrorClip = 50;
-inline constexpr std::uint32_t kErrorText = 51;
-inline constexpr std::uint32_t kCount = 52;
-}  // namespace node
-
-// Dynamic indices of the window's conditional parts and repeaters.
-namespace dyn {
-inline constexpr std::uint32_t kThemeKeyParts = 0;  // icon, label, key-bind: 0 to 2
-inline constexpr std::uint32_t kHelpKeyParts = 3;
-inline constexpr std::uint32_t kSeparator1 = 6;
-inline constexpr std::uint32_t kLeftKeyParts = 7;
-inline constexpr std::uint32_t kRightKeyParts = 10;
-inline constexpr std::uint32_t kSeparator2 = 13;
-inline constexpr std::uint32_t kSeparator3 = 14;
-inline constexpr std::uint32_t kInputPieces = 15;
-inline constexpr std::uint32_t kCount = 16;
-}  // namespace dyn
-
 inline constexpr std::int32_t kLastSlide = 6;
 inline constexpr float kHelpPanelOpenHeight = 460.0f;
-inline constexpr float kSlideWidth = 300.0f;
-inline constexpr float kSlideHeight = 400.0f;
 
 using StringModel = std::shared_ptr<const std::vector<std::string>>;
 
@@ -137,7 +87,6 @@ struct MainWindowRecord {
     tk::FocusScope focus_scope;
     tk::EmptyItem top_row;
     tk::EmptyItem main_column;
-    tk::EmptyItem keypad;
     KeyButton theme_key;
     KeyButton help_key;
     tk::Rectangle help_panel;
@@ -148,7 +97,7 @@ struct MainWindowRecord {
     tk::SimpleText slide_title;
     KeyButton right_key;
     tk::EmptyItem slide_strip;
-    std::array<tk::EmptyItem, 7> slides;
+    HelpSlidesRecord slides;
     ExpressionView input_field;
     tk::EmptyItem result_field;
     tk::TextInput result_text_input;
@@ -156,6 +105,8 @@ struct MainWindowRecord {
     tk::Clip error_clip;
     tk::Text error_text_item;
     tk::BorderRectangle closing_line;
+
+    Keypad keypad;
 
     // Separator lines above and below the help panel and above the error field.
     std::array<tk::Conditional, 3> separators;

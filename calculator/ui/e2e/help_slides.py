@@ -35,7 +35,7 @@ SLIDE_TEXTS = [
      "If the number is too big / small, it will use the scientific notaion",
      "value:1268.1265413", "value:1.589642e-15"],
     ["It shows the currently encountered error (if one occured)."],
-    ["The calculator supports three different themes: Native, Light and Dark",
+    ["{theme}", "The calculator supports three different themes: Native, Light and Dark",
      "Native uses the color of your operating system but can cause problems."],
     ["This project was created for the 2026 Orvel seminar.", "Authors:",
      "The expression library\nThe expression tree\nThe user interface"],
@@ -83,8 +83,9 @@ def key(window_id, name):
     xdotool("key", "--window", str(window_id), name)
 
 
-def wait_for_slide(window, k):
-    expected = sorted(SLIDE_TEXTS[k])
+def wait_for_slide(window, k, theme):
+    # The theme slide's button shows the theme's name in its corner.
+    expected = sorted(text.replace("{theme}", theme) for text in SLIDE_TEXTS[k])
 
     def probe():
         header, slide = shown(window)
@@ -118,18 +119,21 @@ def main():
         for k in range(len(TITLES)):
             if k > 0:
                 key(window_id, "Right")
-            wait_for_slide(window, k)
+            wait_for_slide(window, k, theme)
             time.sleep(0.4)  # the panel's opening and the keys' shading settle
             screenshot(window_id, os.path.join(out, f"slide-{k}-{theme.lower()}.png"))
         key(window_id, "Left")
-        wait_for_slide(window, 5)
-        click_theme_button(window, window_id, theme, THEMES[(round_ + 1) % len(THEMES)])
+        wait_for_slide(window, 5, theme)
+        following = THEMES[(round_ + 1) % len(THEMES)]
+        click_theme_button(window, window_id, theme, following)
         for _ in range(5):
             key(window_id, "Left")
-        wait_for_slide(window, 0)
+        wait_for_slide(window, 0, following)
     print(f"read all seven slides in {', '.join(THEMES)}; closing the help with i")
     key(window_id, "i")
-    wait_for("the help panel closed", lambda: shown(window)[1] == [])
+    # Closed, the panel takes no room: the empty result field moves up into
+    # the place where the slides were.
+    wait_for("the help panel closed", lambda: "value:" in shown(window)[1])
     request_close(window_id)
 
 

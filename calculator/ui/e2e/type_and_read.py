@@ -11,8 +11,10 @@ TITLE = "Orvel - calculator"
 
 
 def result_text(window):
+    # The help slides' example results come first in tree order; the
+    # window's own result field is the last text input.
     inputs = [c for c in descendants(window) if c.getRoleName() in ("text", "entry")]
-    return inputs[0].queryText().getText(0, -1) if len(inputs) == 1 else None
+    return inputs[-1].queryText().getText(0, -1) if inputs else None
 
 
 def main():

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "scene.hpp"
-#include "window_record.hpp"
+#include "window_tree.hpp"
 
 namespace calc::ui {
 namespace {

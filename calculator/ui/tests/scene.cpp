@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/core/change_tracker.hpp"
-#include "window_record.hpp"
+#include "window_tree.hpp"
 
 namespace calc::ui::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "scene.hpp"
 #include "toolkit/core/change_tracker.hpp"
-#include "window_record.hpp"
+#include "window_tree.hpp"
 
 namespace calc::ui {
 namespace {

@@ -15,23 +15,9 @@
 #include "toolkit/platform/image.hpp"
 #include "toolkit/platform/window_adapter.hpp"
 #include "toolkit/tree/item_tree_family.hpp"
+#include "toolkit/tree/tree_declaration.hpp"
 
 namespace tk::demo {
-
-// Node numbers of the scene's items.
-enum Node : std::uint32_t {
-    kWindow = 0,
-    kScope = 1,
-    kButton = 2,
-    kClip = 3,
-    kLabel = 4,
-    kIcon = 5,
-    kInput = 6,
-    kButtonArea = 7,
-    kClipped = 8,
-    kClippedArea = 9,
-    kNodeCount = 10,
-};
 
 inline constexpr std::string_view kChevronRight =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" height=\"24px\" viewBox=\"0 -960 960 960\" "
@@ -53,8 +39,9 @@ struct SceneRecord {
     TouchArea clipped_area;
 
     WindowAdapterSlot adapter;
-    // Where each node lies in its parent; the window fills the window.
-    std::array<Rect, kNodeCount> geometry{{
+    // Where each node lies in its parent, by node number (checked against
+    // the declaration below); the window fills the window.
+    std::array<Rect, 10> geometry{{
         {},
         {0, 0, 240, 160},
         {10, 10, 60, 40},
@@ -70,33 +57,40 @@ struct SceneRecord {
     LayoutInfo vertical{kUnboundedMax, 100, 150, 0, 160, 0};
 };
 
+// The scene's tree, declared once; node numbers and item indices follow.
+inline constexpr auto kSceneDeclaration = element<&SceneRecord::window>(
+    "window",
+    element<&SceneRecord::scope>(
+        "scope",
+        element<&SceneRecord::button>("button", element<&SceneRecord::button_area>("button_area")),
+        element<&SceneRecord::clip>("clip", element<&SceneRecord::clipped>("clipped"),
+                                    element<&SceneRecord::clipped_area>("clipped_area")),
+        element<&SceneRecord::label, kAccessible>("label"),
+        element<&SceneRecord::icon, kAccessible>("icon"),
+        element<&SceneRecord::input, kAccessible>("input")));
+using SceneTree = DeclaredTree<kSceneDeclaration>;
+
+// Node numbers of the scene's items.
+enum Node : std::uint32_t {
+    kWindow = SceneTree::node("window"),
+    kScope = SceneTree::node("scope"),
+    kButton = SceneTree::node("button"),
+    kClip = SceneTree::node("clip"),
+    kLabel = SceneTree::node("label"),
+    kIcon = SceneTree::node("icon"),
+    kInput = SceneTree::node("input"),
+    kButtonArea = SceneTree::node("button_area"),
+    kClipped = SceneTree::node("clipped"),
+    kClippedArea = SceneTree::node("clipped_area"),
+    kNodeCount = SceneTree::kNodeCount,
+};
+static_assert(std::tuple_size_v<decltype(SceneRecord::geometry)> == kNodeCount);
+
 struct Scene {
     using Record = SceneRecord;
 
-    static constexpr std::array<ItemTreeNode, kNodeCount> nodes{{
-        ItemTreeNode::item(false, 1, 1, 0, 0),  // window
-        ItemTreeNode::item(false, 5, 2, 0, 1),  // scope
-        ItemTreeNode::item(false, 1, 7, 1, 2),  // button
-        ItemTreeNode::item(false, 2, 8, 1, 3),  // clip
-        ItemTreeNode::item(true, 0, 10, 1, 4),  // label
-        ItemTreeNode::item(true, 0, 10, 1, 5),  // icon
-        ItemTreeNode::item(true, 0, 10, 1, 6),  // input
-        ItemTreeNode::item(false, 0, 10, 2, 7), // button area
-        ItemTreeNode::item(false, 0, 10, 3, 8), // clipped rectangle
-        ItemTreeNode::item(false, 0, 10, 3, 9), // clipped area
-    }};
-    static constexpr std::array<ItemArrayEntry, kNodeCount> items{{
-        item_entry<&Record::window>(),
-        item_entry<&Record::scope>(),
-        item_entry<&Record::button>(),
-        item_entry<&Record::clip>(),
-        item_entry<&Record::label>(),
-        item_entry<&Record::icon>(),
-        item_entry<&Record::input>(),
-        item_entry<&Record::button_area>(),
-        item_entry<&Record::clipped>(),
-        item_entry<&Record::clipped_area>(),
-    }};
+    static constexpr const auto& nodes = SceneTree::nodes;
+    static constexpr const auto& items = SceneTree::items;
 
     static WindowAdapterSlot* adapter_slot(Record& r) { return &r.adapter; }
 
@@ -111,16 +105,7 @@ struct Scene {
     }
 
     static AccessibleRole accessible_role(Record&, std::uint32_t index) {
-        switch (index) {
-            case kLabel:
-                return AccessibleRole::Text;
-            case kIcon:
-                return AccessibleRole::Image;
-            case kInput:
-                return AccessibleRole::TextInput;
-            default:
-                return AccessibleRole::None;
-        }
+        return declared_accessible_role<SceneTree>(index);
     }
 
     static bool accessible_label(Record& r, std::uint32_t index, AccessibleStringProperty what,

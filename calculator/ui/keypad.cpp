@@ -1,0 +1,140 @@
+#include "keypad.hpp"
+
+#include <utility>
+
+#include "toolkit/core/numeric.hpp"
+#include "window_tree.hpp"
+
+namespace calc::ui {
+namespace {
+
+using tk::LayoutInfo;
+using tk::Orientation;
+
+constexpr float kSpacing = 5.0f;
+constexpr float kPadding = 15.0f;
+// Inside a key: around its content row.
+constexpr float kContentPadding = 10.0f;
+
+template <std::size_t... K>
+std::array<KeyButton, kKeypadKeyCount> make_keys(const PartHost& host,
+                                                  const std::array<KeyPartNodes, kKeypadKeyCount>& nodes,
+                                                  std::index_sequence<K...>) {
+    const auto setup = [](const KeypadKey& key) {
+        return KeyButtonSetup{std::string(key.label), key.icon ? icon_image(*key.icon) : tk::Image{},
+                              kContentPadding};
+    };
+    return {KeyButton(host, nodes[K], setup(kKeypadKeys[K]))...};
+}
+
+std::vector<tk::GridCellRecord> cell_records() {
+    std::vector<tk::GridCellRecord> records;
+    for (const KeypadKey& key : kKeypadKeys) {
+        records.push_back({key.new_row, key.column, tk::kGridAuto, key.column_span, 1.0f});
+    }
+    return records;
+}
+
+// What a key asks of the grid along one axis: its content row's needs, but
+// never more than one share of stretch. Across the keypad a key asks for no
+// width at all: the columns share the keypad's width.
+LayoutInfo cell_constraint(const LayoutInfo& row, Orientation orientation) {
+    const bool along_x = orientation == Orientation::Horizontal;
+    return {tk::min_ignoring_nan(row.max, tk::kUnboundedMax),
+            tk::min_ignoring_nan(row.max_percent, 100.0f),
+            along_x ? 0.0f : tk::max_ignoring_nan(row.min, 0.0f),
+            tk::max_ignoring_nan(row.min_percent, 0.0f),
+            along_x ? 0.0f : tk::max_ignoring_nan(row.preferred, 0.0f),
+            tk::min_ignoring_nan(row.stretch, 1.0f)};
+}
+
+std::array<LayoutInfo, kKeypadKeyCount> cell_constraints(Keypad& keypad, Orientation orientation) {
+    std::array<LayoutInfo, kKeypadKeyCount> constraints;
+    for (std::size_t k = 0; k < kKeypadKeyCount; ++k) {
+        const KeyButton& key = keypad.keys[k];
+        constraints[k] = cell_constraint(
+            orientation == Orientation::Horizontal ? key.content_info_horizontal.get() : key.content_info_vertical.get(),
+            orientation);
+    }
+    return constraints;
+}
+
+tk::LayoutCache solve(Keypad& keypad, Orientation orientation) {
+    const GridCells cells = keypad.cells.get();
+    const float size = orientation == Orientation::Horizontal ? keypad.width.get() : keypad.height.get();
+    return tk::solve_grid_layout({size, kSpacing, kPadding, kPadding, *cells}, cell_constraints(keypad, orientation),
+                                 orientation);
+}
+
+LayoutInfo grid_info(Keypad& keypad, Orientation orientation) {
+    const GridCells cells = keypad.cells.get();
+    return tk::grid_layout_info(*cells, cell_constraints(keypad, orientation), kSpacing, kPadding, kPadding,
+                                orientation);
+}
+
+// Each local node of the keypad: a key, a key's touch area, or neither (the
+// parts' dynamic nodes), as the window's declaration places them.
+struct LocalNode {
+    enum class What : std::uint8_t { None, Key, Touch } what = What::None;
+    std::uint32_t key = 0;
+};
+
+constexpr auto kLocalNodes = [] {
+    constexpr tk::NodeRange range = node::kKeypadInterior;
+    std::array<LocalNode, range.end - range.local_base> nodes{};
+    for (std::uint32_t n = range.first; n < range.end; ++n) {
+        const std::string_view name = WindowTree::name_of(n);
+        const LocalNode::What what = name == "keypad_key"         ? LocalNode::What::Key
+                                     : name == "keypad_key_touch" ? LocalNode::What::Touch
+                                                                  : LocalNode::What::None;
+        nodes[range.local(n)] = {what, WindowTree::instance_of(n)};
+    }
+    return nodes;
+}();
+
+}  // namespace
+
+Keypad::Keypad(const PartHost& h, const std::array<KeyPartNodes, kKeypadKeyCount>& part_nodes)
+    : keys(make_keys(h, part_nodes, std::make_index_sequence<kKeypadKeyCount>{})), host(h) {}
+
+void init_keypad(Keypad& keypad) {
+    Keypad* p = &keypad;
+    keypad.horizontal_layout.set_binding([p] { return solve(*p, Orientation::Horizontal); });
+    keypad.vertical_layout.set_binding([p] { return solve(*p, Orientation::Vertical); });
+    keypad.cells.set_binding([] {
+        const std::vector<tk::GridCellRecord> records = cell_records();
+        return std::make_shared<const std::vector<tk::GridCell>>(tk::organise_grid(records));
+    });
+    keypad.info_horizontal.set_binding([p] { return grid_info(*p, Orientation::Horizontal); });
+    keypad.info_vertical.set_binding([p] { return grid_info(*p, Orientation::Vertical); });
+
+    for (std::size_t k = 0; k < kKeypadKeyCount; ++k) {
+        const KeypadKey& spec = kKeypadKeys[k];
+        KeyButton& key = keypad.keys[k];
+        key.clicked.set_handler([p, code = spec.code] { p->key_pressed.call(std::string(code)); });
+        key.width.set_binding([p, k] { return p->horizontal_layout.get().at(2 * k + 1); });
+        key.height.set_binding([p, k] { return p->vertical_layout.get().at(2 * k + 1); });
+        key.key_bind.set(std::string(spec.key_bind));
+        key.key_bind.set_constant();
+        key.active.set(spec.accent);
+        key.active.set_constant();
+        init_key_button(key);
+    }
+}
+
+tk::Rect keypad_item_geometry(Keypad& keypad, std::uint32_t local_node) {
+    if (local_node >= kLocalNodes.size()) return {};
+    const LocalNode& n = kLocalNodes[local_node];
+    const std::size_t x = 2 * std::size_t{n.key};
+    switch (n.what) {
+        case LocalNode::What::Key:
+            return {keypad.horizontal_layout.get().at(x), keypad.vertical_layout.get().at(x),
+                    keypad.horizontal_layout.get().at(x + 1), keypad.vertical_layout.get().at(x + 1)};
+        case LocalNode::What::Touch:
+            return {0.0f, 0.0f, keypad.horizontal_layout.get().at(x + 1), keypad.vertical_layout.get().at(x + 1)};
+        case LocalNode::What::None: break;
+    }
+    return {};
+}
+
+}  // namespace calc::ui

@@ -1,0 +1,217 @@
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "icons.hpp"
+#include "support.hpp"
+#include "toolkit/core/fatal.hpp"
+#include "toolkit/tree/item_tree_family.hpp"
+#include "window_internal.hpp"
+#include "window_tree.hpp"
+
+namespace calc::ui {
+namespace {
+
+using tk::LayoutInfo;
+using tk::Orientation;
+
+// ---------------------------------------------------------------------------
+// Separator lines: one-item trees, 1 high, across the window, in `border`.
+
+struct SeparatorRecord {
+    SeparatorRecord(MainWindowRecord* w, std::uint32_t e, std::uint32_t n)
+        : owner(w->host.self), window(w), globals(w->host.globals), entry(e), parent(n) {}
+    tk::BorderRectangle line;
+    tk::ItemTreeWeak owner;
+    MainWindowRecord* window;
+    std::shared_ptr<Globals> globals;
+    std::uint32_t entry;   // the main column cache's index entry of its position
+    std::uint32_t parent;  // the window's dynamic node that holds it
+    tk::ItemTreeWeak self;
+};
+
+struct Separator {
+    using Record = SeparatorRecord;
+    static constexpr auto& nodes = tk::kPlainOneNode;
+    static constexpr std::array<tk::ItemArrayEntry, 1> items{tk::item_entry<&Record::line>()};
+    static tk::WindowAdapterSlot* adapter_slot(Record& r) { return &r.globals->adapter_slot; }
+    static void init(Record& r, const tk::ItemTreeRc& self) { r.self = self.downgrade(); }
+    static void parent_node(Record& r, tk::ItemWeak& result) {
+        if (r.owner.strong_count() == 0) return;
+        result = tk::ItemWeak{r.owner, r.parent};
+    }
+    static LayoutInfo layout_info(Record&, Orientation orientation) {
+        if (orientation == Orientation::Vertical) return {1.0f, 100.0f, 1.0f, 0.0f, 0.0f, 1.0f};
+        return tk::kCellDefaultLayoutInfo;
+    }
+    static tk::Rect item_geometry(Record& r, std::uint32_t index) {
+        if (index != 0) return {};
+        const tk::ItemTreeRc owner = r.owner.upgrade();
+        if (!owner) return {0.0f, 0.0f, 0.0f, 1.0f};
+        return {0.0f, r.window->main_layout.get().indexed(r.entry), r.window->window.width.get(), 1.0f};
+    }
+};
+
+tk::ItemTreeRc make_separator(MainWindowRecord& r, std::uint32_t entry, std::uint32_t parent) {
+    return tk::untracked([&] {
+        tk::ItemTreeRc line = tk::make_item_tree<Separator>(&r, entry, parent);
+        SeparatorRecord& s = *tk::record_of<Separator>(line.borrow());
+        s.line.border_color.set_binding(
+            while_alive<tk::Brush>(&s.self, [g = s.globals.get()] { return g->theme->border.get(); }));
+        s.line.border_width.set(1.0f);
+        s.line.background.set_constant();
+        s.line.border_radius.set_constant();
+        s.line.border_width.set_constant();
+        return line;
+    });
+}
+
+
+// ---------------------------------------------------------------------------
+// The window root's tree.
+
+struct MainWindowTree {
+    using Record = MainWindowRecord;
+    static constexpr const auto& nodes = WindowTree::nodes;
+    static constexpr const auto& items = WindowTree::items;
+
+    static tk::WindowAdapterSlot* adapter_slot(Record& r) { return &r.host.globals->adapter_slot; }
+    static void init(Record& r, const tk::ItemTreeRc& self) {
+        r.host.self = self.downgrade();
+        r.host.globals->window = self.downgrade();
+    }
+    static bool embed_in_parent(Record&, const tk::ItemTreeWeak&, std::uint32_t) { return false; }
+
+    static LayoutInfo layout_info(Record& r, Orientation orientation) {
+        return orientation == Orientation::Horizontal ? r.window_info_horizontal.get() : r.window_info_vertical.get();
+    }
+
+    static tk::DynamicNode* dynamic_node(Record& r, std::uint32_t index) {
+        return WindowTree::dynamic_node(&r, index);
+    }
+
+    static tk::Rect item_geometry(Record& r, std::uint32_t index) {
+        const float w = r.window.width.get();
+        auto outer = [&](std::size_t i) { return r.outer_layout.get().at(i); };
+        auto main = [&](std::size_t i) { return r.main_layout.get().at(i); };
+        auto column = [&](std::size_t i) { return r.help_column_layout.get().at(i); };
+        auto header = [&](std::size_t i) { return r.header_layout.get().at(i); };
+        for (std::uint32_t k = 0; k < node::kSlides.size(); ++k) {
+            if (index == node::kSlides[k]) return {r.strip_layout.get().at(2 * k), 0.0f, kSlideWidth, kSlideHeight};
+            if (node::kSlideInteriors[k].contains(index)) {
+                return slide_item_geometry(r.slides, k, node::kSlideInteriors[k].local(index));
+            }
+        }
+        if (node::kInputFieldInterior.contains(index)) {
+            return expression_view_item_geometry(r.input_field, node::kInputFieldInterior.local(index));
+        }
+        if (node::kKeypadInterior.contains(index)) {
+            return keypad_item_geometry(r.keypad, node::kKeypadInterior.local(index));
+        }
+        switch (index) {
+            case node::kWindow:
+            case node::kFocusScope: return {0.0f, 0.0f, w, r.window.height.get()};
+            case node::kTopRow: return {0.0f, outer(0), w, outer(1)};
+            case node::kMainColumn: return {0.0f, outer(2), w, outer(3)};
+            case node::kKeypad: return {0.0f, outer(4), w, outer(5)};
+            case node::kThemeKey: return {r.top_row_layout.get().at(0), 5.0f, 90.0f, 30.0f};
+            case node::kHelpKey: return {r.top_row_layout.get().at(2), 5.0f, 60.0f, 30.0f};
+            case node::kThemeTouch: return {0.0f, 0.0f, 90.0f, 30.0f};
+            case node::kHelpTouch: return {0.0f, 0.0f, 60.0f, 30.0f};
+            case node::kHelpPanel: return {0.0f, main(2), w, r.help_panel_height.get()};
+            case node::kInputField: return {0.0f, r.input_field.y.get(), r.input_field.width.get(), kExpressionViewHeight};
+            case node::kResultField: return {0.0f, main(8), w, main(9)};
+            case node::kErrorField: return {0.0f, main(12), w, r.error_field_height.get()};
+            case node::kClosingLine: return {0.0f, main(14), w, 1.0f};
+            case node::kHelpClip: return {0.0f, 0.0f, r.help_panel_width.get(), r.help_panel_height.get()};
+            case node::kHeaderRow: return {0.0f, column(0), r.help_panel_width.get(), column(1)};
+            case node::kSlidesArea: return {0.0f, column(2), r.help_panel_width.get(), column(3)};
+            case node::kLeftKey: return {header(0), 5.0f, 50.0f, 50.0f};
+            case node::kSlideTitle: return {header(2), 5.0f, r.slide_title.width.get(), r.slide_title.height.get()};
+            case node::kRightKey: return {header(4), 5.0f, 50.0f, 50.0f};
+            case node::kLeftTouch:
+            case node::kRightTouch: return {0.0f, 0.0f, 50.0f, 50.0f};
+            case node::kSlideStrip: return {r.strip_x.get(), 0.0f, r.strip_width.get(), column(3)};
+            case node::kResultText:
+                return {15.0f, r.result_layout.get().at(0), r.result_text_input.width.get(), 50.0f};
+            case node::kErrorClip: return {0.0f, 0.0f, r.help_panel_width.get(), r.error_field_height.get()};
+            case node::kErrorText: return {0.0f, r.error_text_y.get(), w, r.error_text_item.height.get()};
+            default: return {};
+        }
+    }
+
+    static tk::AccessibleRole accessible_role(Record&, std::uint32_t index) {
+        return tk::declared_accessible_role<WindowTree>(index);
+    }
+
+    static bool accessible_label(Record& r, std::uint32_t index, tk::AccessibleStringProperty what,
+                                 std::string& result) {
+        using What = tk::AccessibleStringProperty;
+        if (index == node::kSlideTitle && what == What::Label) {
+            result = r.slide_title.text.get();
+            return true;
+        }
+        for (std::uint32_t k = 0; k < node::kSlideInteriors.size(); ++k) {
+            if (!node::kSlideInteriors[k].contains(index)) continue;
+            std::optional<std::string> text =
+                slide_accessible_text(r.slides, k, node::kSlideInteriors[k].local(index), what);
+            if (!text) return false;
+            result = std::move(*text);
+            return true;
+        }
+        if (index == node::kResultText) {
+            if (what == What::Value) {
+                result = r.result_text_input.text.get();
+                return true;
+            }
+            if (what == What::Enabled || what == What::ReadOnly) {
+                result = "true";
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+
+template <std::size_t... K>
+std::array<KeyPartNodes, kKeypadKeyCount> keypad_part_nodes(std::index_sequence<K...>) {
+    return {key_part_nodes("keypad_key_icon", "keypad_key_label", "keypad_key_bind", K)...};
+}
+
+}  // namespace
+
+MainWindowRecord::MainWindowRecord(std::shared_ptr<Globals> globals)
+    : host{{}, std::move(globals)},
+      theme_key(host, key_part_nodes("theme_key_icon", "theme_key_label", "theme_key_bind"),
+                {"", icon_image(Icon::Palette), 1.0f}),
+      help_key(host, key_part_nodes("help_key_icon", "help_key_label", "help_key_bind"),
+               {"", icon_image(Icon::Information), 1.0f}),
+      left_key(host, key_part_nodes("left_key_icon", "left_key_label", "left_key_bind"),
+               {"", icon_image(Icon::ChevronLeft), 10.0f}),
+      right_key(host, key_part_nodes("right_key_icon", "right_key_label", "right_key_bind"),
+                {"", icon_image(Icon::ChevronRight), 10.0f}),
+      slides(host,
+             {key_part_nodes("example_key_icon", "example_key_label", "example_key_bind", 0),
+              key_part_nodes("example_key_icon", "example_key_label", "example_key_bind", 1)},
+             WindowTree::node("example_view_pieces"),
+             key_part_nodes("theme_button_icon", "theme_button_label", "theme_button_bind")),
+      input_field(host, WindowTree::node("input_field_pieces")),
+      keypad(host, keypad_part_nodes(std::make_index_sequence<kKeypadKeyCount>{})),
+      separators{tk::Conditional([this] { return make_separator(*this, 0, node::kSeparator1); }),
+                 tk::Conditional([this] { return make_separator(*this, 4, node::kSeparator2); }),
+                 tk::Conditional([this] { return make_separator(*this, 10, node::kSeparator3); })} {}
+
+tk::ItemTreeRc make_main_window_tree(std::shared_ptr<Globals> globals) {
+    return tk::make_item_tree<MainWindowTree>(std::move(globals));
+}
+
+MainWindowRecord& record_of_tree(const tk::ItemTreeRc& tree) {
+    MainWindowRecord* record = tk::record_of<MainWindowTree>(tree.borrow());
+    if (!record) tk::fatal("not a main window");
+    return *record;
+}
+
+
+}  // namespace calc::ui

@@ -1,0 +1,137 @@
+// A declared tree flattens into the numbers a hand-written node array would
+// hold: children in consecutive blocks, item indices in node order, dynamic
+// indices per component.
+#include "toolkit/tree/tree_declaration.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "toolkit/items/items.hpp"
+
+namespace {
+
+struct Popup final : tk::DynamicNode {
+    void ensure_updated() override {}
+};
+
+struct Key {
+    tk::BorderRectangle rect;
+    tk::TouchArea touch;
+    Popup label;
+};
+
+struct Record {
+    tk::WindowItem window;
+    tk::EmptyItem column;
+    tk::SimpleText title;
+    tk::EmptyItem pad;  // an embedded component's root
+    std::array<Key, 3> keys;
+    tk::Text footer;
+    Popup popup;
+    Popup tooltip;
+};
+
+template <std::size_t K>
+consteval auto key() {
+    return tk::element<[](Record& r) -> tk::BorderRectangle& { return r.keys[K].rect; }>(
+        "key", tk::element<[](Record& r) -> tk::TouchArea& { return r.keys[K].touch; }>("key_touch"),
+        tk::dynamic<[](Record& r) -> Popup& { return r.keys[K].label; }>("key_label"));
+}
+
+// window
+//   column
+//     popup (dynamic)
+//     pad (component): three keys, each a touch area and a label part
+//     title (accessible)
+//   footer (accessible)
+//   tooltip (dynamic)
+inline constexpr auto kDeclaration = tk::element<&Record::window>(
+    "window",
+    tk::element<&Record::column>(
+        "column", tk::dynamic<&Record::popup>("popup"),
+        tk::component<&Record::pad>("pad", tk::each<3>([]<std::size_t K>() { return key<K>(); })),
+        tk::element<&Record::title, tk::kAccessible>("title")),
+    tk::element<&Record::footer, tk::kAccessible>("footer"), tk::dynamic<&Record::tooltip>("tooltip"));
+using Tree = tk::DeclaredTree<kDeclaration>;
+
+using tk::ItemTreeNode;
+// The same tree numbered by hand (leaves' first child is never read).
+constexpr std::array<ItemTreeNode, 16> kHandNodes{{
+    ItemTreeNode::item(false, 3, 1, 0, 0),   // 0 window
+    ItemTreeNode::item(false, 3, 4, 0, 1),   // 1 column
+    ItemTreeNode::item(true, 0, 0, 0, 2),    // 2 footer
+    ItemTreeNode::dynamic(1, 0),             // 3 tooltip
+    ItemTreeNode::dynamic(0, 1),             // 4 popup
+    ItemTreeNode::item(false, 3, 7, 1, 3),   // 5 pad
+    ItemTreeNode::item(true, 0, 0, 1, 4),    // 6 title
+    ItemTreeNode::item(false, 2, 10, 5, 5),  // 7 key 0
+    ItemTreeNode::item(false, 2, 12, 5, 6),  // 8 key 1
+    ItemTreeNode::item(false, 2, 14, 5, 7),  // 9 key 2
+    ItemTreeNode::item(false, 0, 0, 7, 8),   // 10 key 0 touch
+    ItemTreeNode::dynamic(2, 7),             // 11 key 0 label: after the root's own
+    ItemTreeNode::item(false, 0, 0, 8, 9),   // 12 key 1 touch
+    ItemTreeNode::dynamic(3, 8),             // 13
+    ItemTreeNode::item(false, 0, 0, 9, 10),  // 14 key 2 touch
+    ItemTreeNode::dynamic(4, 9),             // 15
+}};
+
+TEST(TreeDeclaration, FlattensToTheHandNumberedArray) {
+    ASSERT_EQ(Tree::kNodeCount, kHandNodes.size());
+    EXPECT_EQ(Tree::kItemCount, 11u);
+    EXPECT_EQ(Tree::kDynamicCount, 5u);
+    for (std::size_t n = 0; n < kHandNodes.size(); ++n) {
+        SCOPED_TRACE(testing::Message() << "node " << n << " " << Tree::name_of(static_cast<std::uint32_t>(n)));
+        const ItemTreeNode& got = Tree::nodes[n];
+        const ItemTreeNode& want = kHandNodes[n];
+        EXPECT_EQ(got.kind, want.kind);
+        EXPECT_EQ(got.accessible, want.accessible);
+        EXPECT_EQ(got.children_count, want.children_count);
+        if (want.children_count > 0) {
+            EXPECT_EQ(got.first_child, want.first_child);
+        }
+        EXPECT_EQ(got.parent, want.parent);
+        EXPECT_EQ(got.index, want.index);
+    }
+}
+
+TEST(TreeDeclaration, NamesFamiliesAndComponentsComeOutOfTheDeclaration) {
+    static_assert(Tree::node("title") == 6);
+    static_assert(Tree::node("key", 2) == 9);
+    static_assert(Tree::node("key_touch", 1) == 12);
+    static_assert(Tree::dyn("key_label", 0) == 2);
+    static_assert(Tree::dyn("tooltip") == 1);
+    constexpr tk::NodeRange pad = Tree::interior("pad");
+    static_assert(pad.own_node == 5 && pad.first == 7 && pad.end == 16 && pad.local(7) == 1);
+    EXPECT_EQ(Tree::instance_of(Tree::node("key_label", 2)), 2u);
+}
+
+TEST(TreeDeclaration, ItemsFollowNodeOrderAndLocateTheirMembers) {
+    Record record;
+    const auto locate = [&](std::uint32_t node) {
+        return Tree::items[Tree::nodes[node].index].in(&record);
+    };
+    EXPECT_EQ(locate(Tree::node("footer")).kind, tk::ItemKind::Text);
+    EXPECT_EQ(locate(Tree::node("footer")).item, &record.footer);
+    EXPECT_EQ(locate(Tree::node("key", 1)).item, &record.keys[1].rect);
+    EXPECT_EQ(locate(Tree::node("key_touch", 2)).kind, tk::ItemKind::TouchArea);
+    EXPECT_EQ(locate(Tree::node("key_touch", 2)).item, &record.keys[2].touch);
+}
+
+TEST(TreeDeclaration, DynamicIndicesFindTheirHolders) {
+    Record record;
+    EXPECT_EQ(Tree::dynamic_node(&record, Tree::dyn("popup")), &record.popup);
+    EXPECT_EQ(Tree::dynamic_node(&record, Tree::dyn("tooltip")), &record.tooltip);
+    EXPECT_EQ(Tree::dynamic_node(&record, Tree::dyn("key_label", 1)), &record.keys[1].label);
+    EXPECT_EQ(Tree::dynamic_node(&record, static_cast<std::uint32_t>(Tree::kDynamicCount)), nullptr);
+}
+
+TEST(TreeDeclaration, OnlyAccessibleNodesHaveARoleByTheirKind) {
+    EXPECT_EQ(tk::declared_accessible_role<Tree>(Tree::node("title")), tk::AccessibleRole::Text);
+    EXPECT_EQ(tk::declared_accessible_role<Tree>(Tree::node("footer")), tk::AccessibleRole::Text);
+    EXPECT_EQ(tk::declared_accessible_role<Tree>(Tree::node("key", 0)), tk::AccessibleRole::None);
+    EXPECT_EQ(tk::declared_accessible_role<Tree>(Tree::node("popup")), tk::AccessibleRole::None);
+    EXPECT_EQ(tk::declared_accessible_role<Tree>(99), tk::AccessibleRole::None);
+}
+
+}  // namespace
