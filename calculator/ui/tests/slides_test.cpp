@@ -307,6 +307,8 @@ TEST(HelpSlidesScene, ExampleKeysShadeLikeKeypadKeysAndSendNothing) {
         EXPECT_EQ(label.height, 40.0f);
 
         scene.move_pointer(key.x + 20, key.y + 20);
+        scene.pass();
+        scene.frame();  // the shading starts from the frame that shows the hover
         scene.step(100);
         EXPECT_COLOR(scene.frame().at(key.x + 5, key.y + 5), tk::darker(base, 0.1f));
         EXPECT_COLOR(scene.frame().at(key.x, key.y + 30), theme.accent.get());
@@ -376,6 +378,14 @@ TEST(HelpSlidesScene, ThemeButtonCyclesTheThemeLikeTheThemeKey) {
         const std::vector<test::AccessibleText> texts = scene.accessible_texts();
         EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const test::AccessibleText& t) { return t.name == name; }),
                   2);
+        // The whole slide follows at once: its paragraphs and the margin
+        // around the button.
+        const Theme& theme = scene.window().theme();
+        for (const tk::Text& paragraph : scene.record().slides.theme.paragraphs) {
+            EXPECT_COLOR(paragraph.color.get(), theme.foreground.get()) << name;
+        }
+        const tk::Rect frame = rect_of(scene, "theme_button_frame");
+        EXPECT_COLOR(scene.frame().at(frame.x + 2, frame.y + 2), theme.background.get()) << name;
     }
     // One settings write per click, as with the top row's key.
     EXPECT_EQ(scene.saved_themes(), (std::vector<std::int32_t>{1, 2, 0}));
