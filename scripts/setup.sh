@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libtomlplusplus-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
-  xvfb xauth xdotool dbus dbus-x11 at-spi2-core python3 python3-pyatspi
+  xvfb xauth xdotool x11-apps dbus dbus-x11 at-spi2-core python3 python3-pyatspi
 )
 
 missing=()

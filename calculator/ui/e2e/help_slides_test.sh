@@ -9,6 +9,8 @@ set -euo pipefail
 calculator=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
+# The pictures are taken with xwd; without it the run is skipped (ctest's 77).
+command -v xwd >/dev/null || { echo "skipped: xwd is not installed"; exit 77; }
 mkdir -p "$out"
 rm -f "$out"/slide-*.png
 
