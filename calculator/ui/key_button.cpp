@@ -267,6 +267,14 @@ void init_key_button(KeyButton& key) {
     });
 }
 
+void init_fixed_size_key(KeyButton& key, float width, float height) {
+    key.width.set(width);
+    key.height.set(height);
+    key.width.set_constant();
+    key.height.set_constant();
+    init_key_button(key);
+}
+
 tk::Conditional* key_part_node(KeyButton& key, std::uint32_t part) {
     switch (part) {
         case 0: return &key.icon_part;

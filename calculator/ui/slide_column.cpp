@@ -49,6 +49,11 @@ tk::Rect cell_rect(const tk::LayoutCache& column, std::size_t cell) {
     return {kCellX, column.at(2 * cell), kCellWidth, column.at(2 * cell + 1)};
 }
 
+std::optional<std::string> label_of(const tk::Property<std::string>& text, tk::AccessibleStringProperty what) {
+    if (what != tk::AccessibleStringProperty::Label) return std::nullopt;
+    return text.get();
+}
+
 float centred_in_padded(float outer, float inner) {
     return (tk::len(5.0f) + (tk::len(outer) - 10 - tk::len(inner)) / 2).to_float();
 }

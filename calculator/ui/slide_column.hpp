@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "globals.hpp"
@@ -11,6 +13,7 @@
 #include "toolkit/items/items.hpp"
 #include "toolkit/layout/layout_cache.hpp"
 #include "toolkit/layout/layout_info.hpp"
+#include "toolkit/tree/item_tree.hpp"
 
 namespace calc::ui::slide_column {
 
@@ -35,6 +38,9 @@ tk::LayoutCache solve(std::initializer_list<tk::LayoutInfo> cells);
 
 // Cell `cell` of a solved column, as its element stands in the slide.
 tk::Rect cell_rect(const tk::LayoutCache& column, std::size_t cell);
+
+// A text's answer to assistive technology: itself as its label, nothing else.
+std::optional<std::string> label_of(const tk::Property<std::string>& text, tk::AccessibleStringProperty what);
 
 // Where a box of `inner` px, padded by 5 on each side, centres its content
 // in `outer` px: 5 + (outer − 10 − inner) / 2.

@@ -18,20 +18,6 @@ namespace {
 namespace col = slide_column;
 using What = tk::AccessibleStringProperty;
 
-std::optional<std::string> label_of(const tk::Text& text, What what) {
-    if (what != What::Label) return std::nullopt;
-    return text.text.get();
-}
-
-// A key of fixed size on a slide.
-void init_fixed_key(KeyButton& key, float width, float height) {
-    key.width.set(width);
-    key.height.set(height);
-    key.width.set_constant();
-    key.height.set_constant();
-    init_key_button(key);
-}
-
 KeyButton example_key(const PartHost& host, KeyPartNodes nodes) {
     return KeyButton(host, nodes, {std::string(slides::kExampleLabel), tk::Image{}, 10.0f});
 }
@@ -49,7 +35,7 @@ namespace {
 enum ButtonsNode : std::uint32_t {
     kBtnExamplesRow = 1,
     kBtnParagraphColumn,
-    kBtnFirstKey,  // the two keys' rectangles
+    kBtnFirstKey,                        // the two keys' rectangles
     kBtnFirstKeyOwn = kBtnFirstKey + 2,  // each key's touch area and parts
     kBtnFirstParagraph = kBtnFirstKeyOwn + 2 * kKeyOwnNodes,
     kBtnEnd = kBtnFirstParagraph + 3,
@@ -76,7 +62,7 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
     ButtonsSlide* p = &s;
     for (std::size_t i = 0; i < s.example_keys.size(); ++i) {
         KeyButton& key = s.example_keys[i];
-        init_fixed_key(key, kExampleKeyWidth, kExampleKeyHeight);
+        init_fixed_size_key(key, kExampleKeyWidth, kExampleKeyHeight);
         key.key_bind.set(std::string(slides::kExampleKeyBind));
         key.active.set(i == 1);
         key.key_bind.set_constant();
@@ -87,15 +73,20 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
     }
     s.row.set_binding([p] {
         std::vector<tk::LayoutInfo> cells;
-        for (KeyButton& key : p->example_keys) cells.push_back(tk::fixed_size_cell(key.content_info_horizontal.get(), kExampleKeyWidth));
+        for (KeyButton& key : p->example_keys)
+            cells.push_back(tk::fixed_size_cell(key.content_info_horizontal.get(), kExampleKeyWidth));
         return tk::solve_box_layout(
             tk::BoxLayoutData{col::kCellWidth, 50.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, cells, {}});
     });
     s.paragraph_layout.set_binding([p, &g] {
         const std::vector<tk::LayoutInfo> cells = paragraph_cells(*p, g);
-        return tk::solve_box_layout(tk::BoxLayoutData{p->column.get().at(3), kParagraphColumnSpacing,
-                                                      kParagraphColumnPadding, kParagraphColumnPadding,
-                                                      tk::LayoutAlignment::Stretch, cells, {}});
+        return tk::solve_box_layout(tk::BoxLayoutData{p->column.get().at(3),
+                                                      kParagraphColumnSpacing,
+                                                      kParagraphColumnPadding,
+                                                      kParagraphColumnPadding,
+                                                      tk::LayoutAlignment::Stretch,
+                                                      cells,
+                                                      {}});
     });
     s.column.set_binding([p, &g] {
         const std::vector<tk::LayoutInfo> cells = paragraph_cells(*p, g);
@@ -127,7 +118,8 @@ tk::Rect buttons_slide_item_geometry(ButtonsSlide& s, std::uint32_t local) {
 }
 
 std::optional<std::string> buttons_slide_accessible_text(ButtonsSlide& s, std::uint32_t local, What what) {
-    if (local >= kBtnFirstParagraph && local < kBtnEnd) return label_of(s.paragraphs[local - kBtnFirstParagraph], what);
+    if (local >= kBtnFirstParagraph && local < kBtnEnd)
+        return col::label_of(s.paragraphs[local - kBtnFirstParagraph].text, what);
     return std::nullopt;
 }
 
@@ -148,13 +140,13 @@ constexpr float kExampleViewWidth = col::kCellWidth - 10.0f;
 
 PiecesModel example_pieces() {
     std::vector<calc_tree::ExpressionPiece> pieces;
-    for (const slides::ExamplePiece& piece : slides::kExamplePieces) pieces.push_back({std::string(piece.text), piece.id, 0});
+    for (const slides::ExamplePiece& piece : slides::kExamplePieces)
+        pieces.push_back({std::string(piece.text), piece.id, 0});
     return std::make_shared<const std::vector<calc_tree::ExpressionPiece>>(std::move(pieces));
 }
 }  // namespace
 
-InputFieldSlide::InputFieldSlide(const PartHost& host, std::uint32_t pieces_node)
-    : example_view(host, pieces_node) {}
+InputFieldSlide::InputFieldSlide(const PartHost& host, std::uint32_t pieces_node) : example_view(host, pieces_node) {}
 
 void init_input_field_slide(InputFieldSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
@@ -181,16 +173,19 @@ void init_input_field_slide(InputFieldSlide& s, Globals& g) {
 
 tk::Rect input_field_slide_item_geometry(InputFieldSlide& s, std::uint32_t local) {
     if (local >= kInExampleRow && local < kInFrame) return col::cell_rect(s.column.get(), local - kInExampleRow);
-    if (local >= kInViewOwn && local < kInEnd) return expression_view_item_geometry(s.example_view, local - kInViewOwn + 1);
+    if (local >= kInViewOwn && local < kInEnd)
+        return expression_view_item_geometry(s.example_view, local - kInViewOwn + 1);
     switch (local) {
         case kInFrame: return {0.0f, 0.0f, col::kCellWidth, s.column.get().at(1)};
-        case kInView: return {s.example_view.x.get(), s.example_view.y.get(), s.example_view.width.get(), kExpressionViewHeight};
+        case kInView:
+            return {s.example_view.x.get(), s.example_view.y.get(), s.example_view.width.get(), kExpressionViewHeight};
         default: return {};
     }
 }
 
 std::optional<std::string> input_field_slide_accessible_text(InputFieldSlide& s, std::uint32_t local, What what) {
-    if (local >= kInFirstParagraph && local < kInFrame) return label_of(s.paragraphs[local - kInFirstParagraph], what);
+    if (local >= kInFirstParagraph && local < kInFrame)
+        return col::label_of(s.paragraphs[local - kInFirstParagraph].text, what);
     return std::nullopt;
 }
 
@@ -217,19 +212,12 @@ ThemeSlide::ThemeSlide(const PartHost& host, const KeyPartNodes& key_parts)
 void init_theme_slide(ThemeSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     ThemeSlide* p = &s;
-    init_fixed_key(s.theme_button, kThemeButtonWidth, kThemeButtonHeight);
-    // is-dark matters only away from Native.
-    s.theme_name.set_binding([theme] {
-        const std::int32_t mode = theme->theme_mode.get();
-        return int_is(mode, 0) ? std::string("Native") : theme_name(mode, theme->is_dark.get());
-    });
+    init_fixed_size_key(s.theme_button, kThemeButtonWidth, kThemeButtonHeight);
+    s.theme_name.set_binding([theme] { return current_theme_name(*theme); });
     s.theme_button.key_bind.set_binding([p] { return p->theme_name.get(); });
     s.theme_button.active.set(false);
     s.theme_button.active.set_constant();
-    s.theme_button.clicked.set_handler([theme] {
-        const std::int32_t mode = theme->theme_mode.get();
-        theme->theme_mode.set(mode > 1 ? 0 : mode + 1);
-    });
+    s.theme_button.clicked.set_handler([theme] { theme->theme_mode.set(next_theme_mode(theme->theme_mode.get())); });
     s.frame.background.set_binding([theme] { return theme->background.get(); });
     for (std::size_t i = 0; i < s.paragraphs.size(); ++i) {
         col::init_paragraph(s.paragraphs[i], *theme, slides::kThemeParagraphs[i], col::kCellWidth);
@@ -255,7 +243,8 @@ tk::Rect theme_slide_item_geometry(ThemeSlide& s, std::uint32_t local) {
 }
 
 std::optional<std::string> theme_slide_accessible_text(ThemeSlide& s, std::uint32_t local, What what) {
-    if (local >= kThFirstParagraph && local < kThFrame) return label_of(s.paragraphs[local - kThFirstParagraph], what);
+    if (local >= kThFirstParagraph && local < kThFrame)
+        return col::label_of(s.paragraphs[local - kThFirstParagraph].text, what);
     return std::nullopt;
 }
 

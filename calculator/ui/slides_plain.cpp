@@ -22,11 +22,6 @@ float natural(tk::SimpleText& text, tk::Orientation orientation, Globals& global
     return tk::combine_min_preferred(info.preferred, info.min);
 }
 
-std::optional<std::string> label_of(const tk::Property<std::string>& text, What what) {
-    if (what != What::Label) return std::nullopt;
-    return text.get();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -55,8 +50,9 @@ void init_ui_structure_slide(UiStructureSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     UiStructureSlide* p = &s;
     col::init_paragraph(s.paragraph, *theme, slides::kUiStructureParagraph, col::kCellWidth);
-    s.column.set_binding(
-        [p, &g] { return col::solve({col::height_info(p->paragraph, g), col::fixed(kDiagramRowHeight)}); });
+    s.column.set_binding([p, &g] {
+        return col::solve({col::height_info(p->paragraph, g), col::fixed(kDiagramRowHeight)});
+    });
     s.plate.background.set_binding([theme] { return theme->background.get(); });
     // Three boxes of 25 above the keypad's box, which takes the rest.
     s.diagram_layout.set_binding([] {
@@ -85,8 +81,7 @@ void init_ui_structure_slide(UiStructureSlide& s, Globals& g) {
     s.boxes[1].background.set_constant();
     s.boxes[3].background.set_constant();
     // The first two stand 7 inside their box's sides, the others centred.
-    const tk::TextHorizontalAlignment sides[] = {tk::TextHorizontalAlignment::Left,
-                                                  tk::TextHorizontalAlignment::Right};
+    const tk::TextHorizontalAlignment sides[] = {tk::TextHorizontalAlignment::Left, tk::TextHorizontalAlignment::Right};
     for (std::size_t i = 0; i < 2; ++i) {
         s.box_labels[i].width.set((tk::len(kDiagramWidth) - kLabelInset - kLabelInset).to_float());
         s.box_labels[i].horizontal_alignment.set(sides[i]);
@@ -132,8 +127,8 @@ tk::Rect ui_structure_slide_item_geometry(UiStructureSlide& s, std::uint32_t loc
 }
 
 std::optional<std::string> ui_structure_slide_accessible_text(UiStructureSlide& s, std::uint32_t local, What what) {
-    if (local == kUiParagraph) return label_of(s.paragraph.text, what);
-    if (local >= kUiFirstLabel && local < kUiEnd) return label_of(s.box_labels[local - kUiFirstLabel].text, what);
+    if (local == kUiParagraph) return col::label_of(s.paragraph.text, what);
+    if (local >= kUiFirstLabel && local < kUiEnd) return col::label_of(s.box_labels[local - kUiFirstLabel].text, what);
     return std::nullopt;
 }
 
@@ -148,10 +143,10 @@ struct ResultCellSpec {
     std::size_t index;  // among the paragraphs or the examples
 };
 constexpr std::array<ResultCellSpec, 5> kResultCells{{{ResultCell::Paragraph, 0},
-                                                       {ResultCell::Paragraph, 1},
-                                                       {ResultCell::Example, 0},
-                                                       {ResultCell::Paragraph, 2},
-                                                       {ResultCell::Example, 1}}};
+                                                      {ResultCell::Paragraph, 1},
+                                                      {ResultCell::Example, 0},
+                                                      {ResultCell::Paragraph, 2},
+                                                      {ResultCell::Example, 1}}};
 // Local numbers: the five cells, then each example's box and result.
 constexpr std::uint32_t kResultFirstBox = kResultCells.size() + 1;
 
@@ -200,8 +195,8 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
             } else {
                 // The result's own height with the box's 5 above and below.
                 const tk::LayoutInfo result = col::height_info(p->examples[cell.index].result, g);
-                cells.push_back(tk::box_layout_info_along(std::span(&result, 1), 0.0f, 5.0f, 5.0f,
-                                                          tk::LayoutAlignment::Center));
+                cells.push_back(
+                    tk::box_layout_info_along(std::span(&result, 1), 0.0f, 5.0f, 5.0f, tk::LayoutAlignment::Center));
             }
         }
         return tk::solve_box_layout(
@@ -213,8 +208,7 @@ tk::Rect result_field_slide_item_geometry(ResultFieldSlide& s, std::uint32_t loc
     if (local >= 1 && local < kResultFirstBox) return col::cell_rect(s.column.get(), local - 1);
     if (local < kResultFirstBox || local >= kResultFirstBox + 2 * s.examples.size()) return {};
     const std::size_t example = (local - kResultFirstBox) / 2;
-    const float frame_height =
-        s.column.get().at(2 * (result_cell_local(ResultCell::Example, example) - 1) + 1);
+    const float frame_height = s.column.get().at(2 * (result_cell_local(ResultCell::Example, example) - 1) + 1);
     if ((local - kResultFirstBox) % 2 == 0) return {0.0f, 0.0f, col::kCellWidth, frame_height};
     const tk::TextInput& result = s.examples[example].result;
     const float height = result.height.get();
@@ -224,7 +218,7 @@ tk::Rect result_field_slide_item_geometry(ResultFieldSlide& s, std::uint32_t loc
 std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& s, std::uint32_t local, What what) {
     if (local >= 1 && local < kResultFirstBox) {
         const ResultCellSpec& cell = kResultCells[local - 1];
-        if (cell.kind == ResultCell::Paragraph) return label_of(s.paragraphs[cell.index].text, what);
+        if (cell.kind == ResultCell::Paragraph) return col::label_of(s.paragraphs[cell.index].text, what);
         return std::nullopt;
     }
     if (local >= kResultFirstBox && local < kResultFirstBox + 2 * s.examples.size() &&
@@ -233,10 +227,6 @@ std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& 
         if (what == What::Enabled || what == What::ReadOnly) return std::string("true");
     }
     return std::nullopt;
-}
-
-bool result_field_slide_is_result(std::uint32_t local) {
-    return local >= kResultFirstBox && local < kResultFirstBox + 4 && (local - kResultFirstBox) % 2 == 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -269,11 +259,13 @@ void init_error_message_slide(ErrorMessageSlide& s, Globals& g) {
     text.font_italic.set_constant();
     text.wrap.set_constant();
     text.width.set_constant();
-    tk::set_animated_binding<float>(s.error_height, [p] { return p->error_text.height.get(); }, kAnimation100ms);
+    tk::set_animated_binding<float>(
+        s.error_height, [p] { return p->error_text.height.get(); }, kAnimation100ms);
     s.error_text_y.set_binding(
         [p] { return ((tk::len(p->error_height.get()) - tk::len(p->error_text.height.get())) * 0.5).to_float(); });
     s.column.set_binding([p, &g] {
-        return col::solve({col::height_info(p->paragraph, g), col::fixed((tk::len(p->error_height.get()) + 10).to_float())});
+        return col::solve(
+            {col::height_info(p->paragraph, g), col::fixed((tk::len(p->error_height.get()) + 10).to_float())});
     });
 }
 
@@ -293,7 +285,7 @@ tk::Rect error_message_slide_item_geometry(ErrorMessageSlide& s, std::uint32_t l
 }
 
 std::optional<std::string> error_message_slide_accessible_text(ErrorMessageSlide& s, std::uint32_t local, What what) {
-    if (local == kErrParagraph) return label_of(s.paragraph.text, what);
+    if (local == kErrParagraph) return col::label_of(s.paragraph.text, what);
     return std::nullopt;
 }
 
@@ -320,7 +312,7 @@ tk::Rect about_slide_item_geometry(AboutSlide& s, std::uint32_t local) {
 
 std::optional<std::string> about_slide_accessible_text(AboutSlide& s, std::uint32_t local, What what) {
     if (local < 1 || local > s.paragraphs.size()) return std::nullopt;
-    return label_of(s.paragraphs[local - 1].text, what);
+    return col::label_of(s.paragraphs[local - 1].text, what);
 }
 
 }  // namespace calc::ui

@@ -19,8 +19,6 @@ void init_result_field_slide(ResultFieldSlide& slide, Globals& globals);
 tk::Rect result_field_slide_item_geometry(ResultFieldSlide& slide, std::uint32_t local);
 std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& slide, std::uint32_t local,
                                                               tk::AccessibleStringProperty what);
-// Whether `local` is one of the two example results (text inputs).
-bool result_field_slide_is_result(std::uint32_t local);
 
 void init_error_message_slide(ErrorMessageSlide& slide, Globals& globals);
 tk::Rect error_message_slide_item_geometry(ErrorMessageSlide& slide, std::uint32_t local);

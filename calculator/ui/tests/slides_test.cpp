@@ -106,10 +106,16 @@ TEST(HelpSlidesScene, EachColumnIsCentredInItsSlideWith15Between) {
     const std::vector<std::vector<Cell>> columns{
         {{"buttons_examples_row"}, {"buttons_paragraph_column"}},
         {{"ui_structure_paragraph"}, {"diagram_row"}},
-        {{"example_row"}, {"input_field_paragraph", 0}, {"input_field_paragraph", 1}, {"input_field_paragraph", 2},
+        {{"example_row"},
+         {"input_field_paragraph", 0},
+         {"input_field_paragraph", 1},
+         {"input_field_paragraph", 2},
          {"input_field_paragraph", 3}},
-        {{"result_field_paragraph", 0}, {"result_field_paragraph", 1}, {"result_example_frame", 0},
-         {"result_field_paragraph", 2}, {"result_example_frame", 1}},
+        {{"result_field_paragraph", 0},
+         {"result_field_paragraph", 1},
+         {"result_example_frame", 0},
+         {"result_field_paragraph", 2},
+         {"result_example_frame", 1}},
         {{"error_message_paragraph"}, {"error_example_frame"}},
         {{"theme_key_row"}, {"theme_paragraph", 0}, {"theme_paragraph", 1}},
         {{"about_paragraph", 0}, {"about_paragraph", 1}, {"about_paragraph", 2}},
@@ -221,7 +227,8 @@ TEST(HelpSlidesScene, EveryParagraphAndLabelReadsAsItsTextByteForByte) {
     for (std::uint32_t i = 0; i < 3; ++i) rows.push_back({{"buttons_paragraph", i}, slides::kButtonsParagraphs[i]});
     rows.push_back({{"ui_structure_paragraph"}, slides::kUiStructureParagraph});
     for (std::uint32_t i = 0; i < 4; ++i) rows.push_back({{"diagram_box_label", i}, slides::kDiagramLabels[i]});
-    for (std::uint32_t i = 0; i < 4; ++i) rows.push_back({{"input_field_paragraph", i}, slides::kInputFieldParagraphs[i]});
+    for (std::uint32_t i = 0; i < 4; ++i)
+        rows.push_back({{"input_field_paragraph", i}, slides::kInputFieldParagraphs[i]});
     for (std::uint32_t i = 0; i < 3; ++i) {
         rows.push_back({{"result_field_paragraph", i}, slides::kResultFieldParagraphs[i]});
     }
@@ -250,18 +257,18 @@ TEST(HelpSlidesScene, EveryParagraphAndLabelReadsAsItsTextByteForByte) {
     // The bridge reaches them all.
     const std::vector<test::AccessibleText> texts = scene.accessible_texts();
     for (const std::string& text : labelled) {
-        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                                [&](const test::AccessibleText& t) { return t.role == "text" && t.name == text; }))
-            << text;
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const test::AccessibleText& t) {
+            return t.role == "text" && t.name == text;
+        })) << text;
     }
     // The example results answer like the result field: their text as value.
     for (std::uint32_t e = 0; e < 2; ++e) {
         const std::uint32_t node = node_named("result_example", e);
         EXPECT_EQ(tree.vtable().accessible_role(tree.borrow(), node), tk::AccessibleRole::TextInput);
         using What = tk::AccessibleStringProperty;
-        for (const auto& [what, expected] : {std::pair{What::Value, slides::kExampleResults[e]},
-                                             std::pair{What::Enabled, std::string_view("true")},
-                                             std::pair{What::ReadOnly, std::string_view("true")}}) {
+        for (const auto& [what, expected] :
+             {std::pair{What::Value, slides::kExampleResults[e]}, std::pair{What::Enabled, std::string_view("true")},
+              std::pair{What::ReadOnly, std::string_view("true")}}) {
             std::string text;
             EXPECT_TRUE(tree.vtable().accessible_label(tree.borrow(), node, what, text));
             EXPECT_EQ(text, expected);
@@ -320,9 +327,11 @@ TEST(HelpSlidesScene, ExampleKeysShadeLikeKeypadKeysAndSendNothing) {
     EXPECT_TRUE(scene.window().help_visible());
     EXPECT_TRUE(scene.window().expression_pieces()->empty());
     const std::vector<test::AccessibleText> texts = scene.accessible_texts();
-    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const test::AccessibleText& t) { return t.name == "action"; }), 2);
-    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const test::AccessibleText& t) { return t.name == "key-bind"; }),
-              2);
+    EXPECT_EQ(
+        std::count_if(texts.begin(), texts.end(), [](const test::AccessibleText& t) { return t.name == "action"; }), 2);
+    EXPECT_EQ(
+        std::count_if(texts.begin(), texts.end(), [](const test::AccessibleText& t) { return t.name == "key-bind"; }),
+        2);
 }
 
 TEST(HelpSlidesScene, ExampleExpressionHighlightsItsNode3AndErrorUsesTheErrorColours) {
@@ -340,7 +349,8 @@ TEST(HelpSlidesScene, ExampleExpressionHighlightsItsNode3AndErrorUsesTheErrorCol
             piece.vtable().accessible_label(piece.borrow(), 0, tk::AccessibleStringProperty::Label, text);
             EXPECT_EQ(text, slides::kExamplePieces[i].text);
             const tk::Color color = piece.vtable().get_item_ref(piece.borrow(), 0).as<tk::Text>()->color.get();
-            EXPECT_COLOR(color, slides::kExamplePieces[i].id == 3 ? theme.accent.get() : theme.foreground.get()) << text;
+            EXPECT_COLOR(color, slides::kExamplePieces[i].id == 3 ? theme.accent.get() : theme.foreground.get())
+                << text;
         }
         const test::Frame frame = scene.frame();
         const tk::Rect example_frame = rect_of(scene, "example_frame");
@@ -376,8 +386,9 @@ TEST(HelpSlidesScene, ThemeButtonCyclesTheThemeLikeTheThemeKey) {
         EXPECT_FLOAT_EQ(bind.x + bind.width, button.x + 76) << name;
         EXPECT_FLOAT_EQ(bind.y + bind.height, button.y + 58) << name;
         const std::vector<test::AccessibleText> texts = scene.accessible_texts();
-        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const test::AccessibleText& t) { return t.name == name; }),
-                  2);
+        EXPECT_EQ(
+            std::count_if(texts.begin(), texts.end(), [&](const test::AccessibleText& t) { return t.name == name; }),
+            2);
         // The whole slide follows at once: its paragraphs and the margin
         // around the button.
         const Theme& theme = scene.window().theme();
