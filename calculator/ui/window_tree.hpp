@@ -261,6 +261,11 @@ inline constexpr std::array<tk::NodeRange, 7> kSlideInteriors{
     WindowTree::interior("input_field_slide"),   WindowTree::interior("result_field_slide"),
     WindowTree::interior("error_message_slide"), WindowTree::interior("theme_slide"),
     WindowTree::interior("about_slide")};
+// The keypad's keys, in key-table order.
+inline constexpr auto kKeypadKeys = []<std::size_t... K>(std::index_sequence<K...>) {
+    return std::array<std::uint32_t, kKeypadKeyCount>{WindowTree::node("keypad_key", K)...};
+}(std::make_index_sequence<kKeypadKeyCount>{});
+
 inline constexpr tk::NodeRange kInputFieldInterior = WindowTree::interior("input_field");
 inline constexpr tk::NodeRange kKeypadInterior = WindowTree::interior("keypad");
 }  // namespace node

@@ -12,12 +12,7 @@ namespace {
 
 using test::Scene;
 
-std::string hex(tk::Color c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "#%08x", c.to_argb());
-    return text;
-}
-
+using test::hex;
 TEST(IconKeys, PartsSitInTheirKeysAndFollowTheThemeName) {
     Scene scene;
     scene.window().theme().theme_mode.set(1);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "toolkit/core/change_tracker.hpp"
 #include "window_tree.hpp"
 
@@ -81,6 +83,12 @@ Scene::~Scene() {
     }
 }
 
+std::string hex(tk::Color c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%08x", c.to_argb());
+    return text;
+}
+
 MainWindowRecord& Scene::record() const { return window().record(); }
 
 tkt::WindowHarness& Scene::harness() { return *harness_; }
@@ -109,6 +117,16 @@ void Scene::click(float x, float y) {
 }
 
 void Scene::move_pointer(float x, float y) { harness().move_pointer(x, y); }
+
+void Scene::press_pointer(float x, float y) {
+    harness().press_pointer(x, y);
+    pass();
+}
+
+void Scene::release_pointer(float x, float y) {
+    harness().release_pointer(x, y);
+    pass();
+}
 
 void Scene::resize(int width, int height) { EXPECT_TRUE(harness().resize(width, height)); }
 

@@ -29,6 +29,9 @@ struct Frame {
     tk::Color at(float x, float y) const { return at(static_cast<int>(x), static_cast<int>(y)); }
 };
 
+// A colour as "#aarrggbb", for readable comparisons.
+std::string hex(tk::Color c);
+
 struct AccessibleText {
     std::string role;  // "text", "text input", "image" or "other"
     std::string name;
@@ -57,6 +60,9 @@ public:
     void press(Key key);
     void click(float x, float y);
     void move_pointer(float x, float y);
+    // The left button alone, held down or let go where the pointer is sent.
+    void press_pointer(float x, float y);
+    void release_pointer(float x, float y);
     void resize(int width, int height);
 
     // One pass of the event loop's work without waiting: queued change
