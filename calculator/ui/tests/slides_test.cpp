@@ -352,6 +352,9 @@ TEST(HelpSlidesScene, ExampleExpressionHighlightsItsNode3AndErrorUsesTheErrorCol
             EXPECT_COLOR(color, slides::kExamplePieces[i].id == 3 ? theme.accent.get() : theme.foreground.get())
                 << text;
         }
+        // The example fits its view: the wheel is taken and moves nothing.
+        EXPECT_TRUE(expression_view_wheel(view, 0.0f, -30.0f));
+        EXPECT_EQ(view.viewport_x.get(), 0.0f);
         const test::Frame frame = scene.frame();
         const tk::Rect example_frame = rect_of(scene, "example_frame");
         EXPECT_COLOR(frame.at(example_frame.x + 2, example_frame.y + 2), theme.background.get());
