@@ -1,25 +1,31 @@
-// One key on an expression of 200 pieces, from the key code to the presented
-// frame: the handler edits the tree, the window lays the row out again and
-// repaints.
+// One key on an expression of 200 pieces, from the key code (or the click on
+// the keypad) to the presented frame: the handler edits the tree, the window
+// lays the row out again and repaints.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "../tests/scene.hpp"
+#include "../window_tree.hpp"
 
 namespace calc::ui {
 namespace {
 
-void BM_KeyWith200Pieces(benchmark::State& state) {
-    test::Scene scene;
+// "1+1+…": numbers and operators, 200 pieces.
+bool type_200_pieces(test::Scene& scene) {
     const MainWindow& window = scene.window();
-    // "1+1+…": numbers and operators, 200 pieces.
     for (int i = 0; i < 100; ++i) {
         window.invoke_key_input("1");
         window.invoke_key_input("+");
     }
     scene.pass();
-    if (window.expression_pieces()->size() != 200) state.SkipWithError("expected 200 pieces");
+    return window.expression_pieces()->size() == 200;
+}
+
+void BM_KeyWith200Pieces(benchmark::State& state) {
+    test::Scene scene;
+    const MainWindow& window = scene.window();
+    if (!type_200_pieces(scene)) state.SkipWithError("expected 200 pieces");
     for (auto _ : state) {
         // A new number after the last operator, then Backspace takes it off:
         // two keys, each with a new model, a new layout and a repaint.
@@ -31,6 +37,22 @@ void BM_KeyWith200Pieces(benchmark::State& state) {
     state.SetItemsProcessed(2 * state.iterations());
 }
 BENCHMARK(BM_KeyWith200Pieces)->Unit(benchmark::kMicrosecond);
+
+// The same two keys clicked on the keypad: pointer press and release on "2",
+// then on "DEL", each followed by the pass that repaints.
+void BM_KeypadClickWith200Pieces(benchmark::State& state) {
+    test::Scene scene;
+    if (!type_200_pieces(scene)) state.SkipWithError("expected 200 pieces");
+    const tk::Rect two = scene.rect_of(node::kKeypadKeys[21]);
+    const tk::Rect del = scene.rect_of(node::kKeypadKeys[3]);
+    for (auto _ : state) {
+        scene.click(two.x + two.width / 2, two.y + two.height / 2);
+        scene.click(del.x + del.width / 2, del.y + del.height / 2);
+    }
+    if (scene.window().expression_pieces()->size() != 200) state.SkipWithError("the clicks did not edit");
+    state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(BM_KeypadClickWith200Pieces)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace calc::ui

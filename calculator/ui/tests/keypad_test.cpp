@@ -101,6 +101,28 @@ TEST(Keypad, AtTheSmallestWidthKeysStandInFiveColumnsAndSixRows) {
     }
 }
 
+TEST(Keypad, AsksNoWidthAndPlacesOnlyItsKeysAndTouchAreas) {
+    Scene scene;
+    scene.pass();
+    Keypad& keypad = scene.record().keypad;
+    const tk::LayoutInfo across = keypad.info_horizontal.get();
+    EXPECT_EQ(across.min, 50.0f);
+    EXPECT_EQ(across.preferred, 50.0f);
+    EXPECT_GT(keypad.info_vertical.get().min, 55.0f);
+    // Local 0 (the keypad itself), a part's place and numbers past the last
+    // node have no rectangle; a touch area covers its key from 0, 0.
+    for (const std::uint32_t local : {0u, 31u, 145u, 146u, 1000u}) {
+        const tk::Rect r = keypad_item_geometry(keypad, local);
+        EXPECT_EQ(r.width, 0.0f) << local;
+        EXPECT_EQ(r.height, 0.0f) << local;
+    }
+    const tk::Rect equals = keypad_item_geometry(keypad, 29);
+    const tk::Rect equals_touch = keypad_item_geometry(keypad, 30 + 4 * 28);
+    EXPECT_EQ(equals_touch.x, 0.0f);
+    EXPECT_EQ(equals_touch.width, equals.width);
+    EXPECT_EQ(equals_touch.height, equals.height);
+}
+
 TEST(Keypad, PartsSitInTheirKeys) {
     Scene scene;
     scene.resize(350, 520);
