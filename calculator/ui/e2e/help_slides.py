@@ -11,35 +11,10 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
 import pyatspi  # noqa: E402
 from desktop import descendants, find_window, focus, request_close, wait_for, x11_window_id, xdotool  # noqa: E402
+from help_texts import SLIDE_TEXTS, TITLES  # noqa: E402
 from screenshot import screenshot  # noqa: E402
 
 TITLE = "Orvel - calculator"
-TITLES = ["Buttons", "UI Structure", "Input Field", "Result Field", "Error Message", "Theme", "About"]
-# What each slide shows to assistive technology, as the slide says it.
-SLIDE_TEXTS = [
-    ["action", "key-bind", "action", "key-bind",
-     "The effect of a button is displayed in the middle.",
-     "Every button is bound to a key. The coresponding key is in the right-bottom corner.",
-     "You can either click the button, or use the keybind. The effect is identical."],
-    ["UI consists of the following areas. All of them are explained in the next slides.",
-     "input field", "result field", "error message?", "keypad"],
-    ["cos(1.52+", "cos(", "\u03c0", ")", "*8)",
-     "It handles functions as \"containers\" for other parts of the equation.",
-     "You can move the selected \"container\" with arrow keys or arrow buttons. Currently selected container is "
-     "highlighted with a different color",
-     "Deleting the selected \"container\" deletes all of its contents.",
-     "IMPORTANT: new operations are inserted only at the end of a container."],
-    ["It shows the result of the current equation (or the last successfull if an error occured).",
-     "If the number is not too big / small, it will display it with all decimals (overflowing if it's too long), "
-     "though the whole number part is allways visible.",
-     "If the number is too big / small, it will use the scientific notaion",
-     "value:1268.1265413", "value:1.589642e-15"],
-    ["It shows the currently encountered error (if one occured)."],
-    ["{theme}", "The calculator supports three different themes: Native, Light and Dark",
-     "Native uses the color of your operating system but can cause problems."],
-    ["This project was created for the 2026 Orvel seminar.", "Authors:",
-     "The expression library\nThe expression tree\nThe user interface"],
-]
 THEMES = ["Native", "Light", "Dark"]
 # The slides area begins below the top row (40), a separator (1) and the
 # panel's header row (60).
