@@ -36,6 +36,9 @@ tk::LayoutInfo height_info(tk::TextInput& text, Globals& globals);
 // The slide's column over its 400 px: 15 between cells, the block centred.
 tk::LayoutCache solve(std::initializer_list<tk::LayoutInfo> cells);
 
+// The size that a solved layout gives cell `cell` along its axis.
+float cell_height(const tk::LayoutCache& layout, std::size_t cell);
+
 // Cell `cell` of a solved column, as its element stands in the slide.
 tk::Rect cell_rect(const tk::LayoutCache& column, std::size_t cell);
 

@@ -7,6 +7,7 @@
 #include "icons.hpp"
 #include "slide_column.hpp"
 #include "slide_content.hpp"
+#include "slide_nodes.hpp"
 #include "slides_plain.hpp"
 #include "support.hpp"
 #include "toolkit/core/numeric.hpp"
@@ -16,15 +17,15 @@ namespace calc::ui {
 namespace {
 
 namespace col = slide_column;
+using slide_nodes::cell_of;
+using slide_nodes::copy_of;
+using slide_nodes::local;
+using slide_nodes::locals;
 using What = tk::AccessibleStringProperty;
 
 KeyButton example_key(const PartHost& host, KeyPartNodes nodes) {
     return KeyButton(host, nodes, {std::string(slides::kExampleLabel), tk::Image{}, 10.0f});
 }
-
-// Local numbers of a key's own nodes, from its rectangle on: the touch
-// area, then the icon, label and key-bind parts.
-constexpr std::uint32_t kKeyOwnNodes = 4;
 
 }  // namespace
 
@@ -32,14 +33,12 @@ constexpr std::uint32_t kKeyOwnNodes = 4;
 // Buttons: two example keys over three paragraphs.
 
 namespace {
-enum ButtonsNode : std::uint32_t {
-    kBtnExamplesRow = 1,
-    kBtnParagraphColumn,
-    kBtnFirstKey,                        // the two keys' rectangles
-    kBtnFirstKeyOwn = kBtnFirstKey + 2,  // each key's touch area and parts
-    kBtnFirstParagraph = kBtnFirstKeyOwn + 2 * kKeyOwnNodes,
-    kBtnEnd = kBtnFirstParagraph + 3,
-};
+constexpr std::string_view kButtons = "buttons_slide";
+constexpr std::uint32_t kBtnExamplesRow = local(kButtons, "buttons_examples_row");
+constexpr std::uint32_t kBtnParagraphColumn = local(kButtons, "buttons_paragraph_column");
+constexpr auto kBtnKeys = locals<2>(kButtons, "example_key");
+constexpr auto kBtnTouches = locals<2>(kButtons, "example_key_touch");
+constexpr auto kBtnParagraphs = locals<3>(kButtons, "buttons_paragraph");
 constexpr float kExampleKeyWidth = 90.0f;
 constexpr float kExampleKeyHeight = 60.0f;
 constexpr float kButtonsParagraphWidth = 250.0f;
@@ -80,7 +79,7 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
     });
     s.paragraph_layout.set_binding([p, &g] {
         const std::vector<tk::LayoutInfo> cells = paragraph_cells(*p, g);
-        return tk::solve_box_layout(tk::BoxLayoutData{p->column.get().at(3),
+        return tk::solve_box_layout(tk::BoxLayoutData{col::cell_height(p->column.get(), cell_of(kBtnParagraphColumn)),
                                                       kParagraphColumnSpacing,
                                                       kParagraphColumnPadding,
                                                       kParagraphColumnPadding,
@@ -96,45 +95,42 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
     });
 }
 
-tk::Rect buttons_slide_item_geometry(ButtonsSlide& s, std::uint32_t local) {
-    if (local >= kBtnFirstKey && local < kBtnFirstKeyOwn) {
-        return {s.row.get().at(2 * (local - kBtnFirstKey)), 0.0f, kExampleKeyWidth, kExampleKeyHeight};
+tk::Rect buttons_slide_item_geometry(ButtonsSlide& s, std::uint32_t node) {
+    if (const std::optional<std::size_t> key = copy_of(kBtnKeys, node)) {
+        return {s.row.get().at(2 * *key), 0.0f, kExampleKeyWidth, kExampleKeyHeight};
     }
-    if (local >= kBtnFirstKeyOwn && local < kBtnFirstParagraph) {
-        // The touch area covers the key; the parts answer for themselves.
-        if ((local - kBtnFirstKeyOwn) % kKeyOwnNodes != 0) return {};
-        return {0.0f, 0.0f, kExampleKeyWidth, kExampleKeyHeight};
-    }
-    if (local >= kBtnFirstParagraph && local < kBtnEnd) {
-        const std::size_t i = local - kBtnFirstParagraph;
+    if (copy_of(kBtnTouches, node)) return {0.0f, 0.0f, kExampleKeyWidth, kExampleKeyHeight};
+    if (const std::optional<std::size_t> paragraph = copy_of(kBtnParagraphs, node)) {
         const tk::LayoutCache layout = s.paragraph_layout.get();
-        return {kButtonsParagraphX, layout.at(2 * i), kButtonsParagraphWidth, layout.at(2 * i + 1)};
+        return {kButtonsParagraphX, layout.at(2 * *paragraph), kButtonsParagraphWidth,
+                col::cell_height(layout, *paragraph)};
     }
-    switch (local) {
-        case kBtnExamplesRow: return {col::kCellX, s.column.get().at(0), col::kCellWidth, kExampleKeyHeight};
-        case kBtnParagraphColumn: return col::cell_rect(s.column.get(), 1);
+    switch (node) {
+        case kBtnExamplesRow:
+            return {col::kCellX, s.column.get().at(2 * cell_of(node)), col::kCellWidth, kExampleKeyHeight};
+        case kBtnParagraphColumn: return col::cell_rect(s.column.get(), cell_of(node));
         default: return {};
     }
 }
 
-std::optional<std::string> buttons_slide_accessible_text(ButtonsSlide& s, std::uint32_t local, What what) {
-    if (local >= kBtnFirstParagraph && local < kBtnEnd)
-        return col::label_of(s.paragraphs[local - kBtnFirstParagraph].text, what);
-    return std::nullopt;
+std::optional<std::string> buttons_slide_accessible_text(ButtonsSlide& s, std::uint32_t node, What what) {
+    const std::optional<std::size_t> paragraph = copy_of(kBtnParagraphs, node);
+    if (!paragraph) return std::nullopt;
+    return col::label_of(s.paragraphs[*paragraph].text, what);
 }
 
 // ---------------------------------------------------------------------------
 // Input field: an example expression over four paragraphs.
 
 namespace {
-enum InputFieldNode : std::uint32_t {
-    kInExampleRow = 1,
-    kInFirstParagraph,
-    kInFrame = kInFirstParagraph + 4,
-    kInView,
-    kInViewOwn,  // the view's clip, touch area and row
-    kInEnd = kInViewOwn + 3,
-};
+constexpr std::string_view kInput = "input_field_slide";
+constexpr std::uint32_t kInExampleRow = local(kInput, "example_row");
+constexpr auto kInParagraphs = locals<4>(kInput, "input_field_paragraph");
+constexpr std::uint32_t kInFrame = local(kInput, "example_frame");
+constexpr std::uint32_t kInView = local(kInput, "example_view");
+// The view's own nodes, in the order its geometry numbers them from 1.
+constexpr std::array<std::uint32_t, 3> kInViewOwn{
+    local(kInput, "example_view_clip"), local(kInput, "example_view_touch"), local(kInput, "example_view_row")};
 constexpr float kExampleRowHeight = kExpressionViewHeight + 10.0f;
 constexpr float kExampleViewWidth = col::kCellWidth - 10.0f;
 
@@ -160,7 +156,9 @@ void init_input_field_slide(InputFieldSlide& s, Globals& g) {
     s.example_view.selected_id.set(slides::kExampleSelectedId);
     s.example_view.width.set(kExampleViewWidth);
     s.example_view.x.set(5.0f);
-    s.example_view.y.set_binding([p] { return col::centred_in_padded(p->column.get().at(1), kExpressionViewHeight); });
+    s.example_view.y.set_binding([p] {
+        return col::centred_in_padded(col::cell_height(p->column.get(), cell_of(kInExampleRow)), kExpressionViewHeight);
+    });
     s.example_view.selected_id.set_constant();
     s.example_view.width.set_constant();
     s.example_view.x.set_constant();
@@ -171,36 +169,35 @@ void init_input_field_slide(InputFieldSlide& s, Globals& g) {
     });
 }
 
-tk::Rect input_field_slide_item_geometry(InputFieldSlide& s, std::uint32_t local) {
-    if (local >= kInExampleRow && local < kInFrame) return col::cell_rect(s.column.get(), local - kInExampleRow);
-    if (local >= kInViewOwn && local < kInEnd)
-        return expression_view_item_geometry(s.example_view, local - kInViewOwn + 1);
-    switch (local) {
-        case kInFrame: return {0.0f, 0.0f, col::kCellWidth, s.column.get().at(1)};
+tk::Rect input_field_slide_item_geometry(InputFieldSlide& s, std::uint32_t node) {
+    if (node == kInExampleRow || copy_of(kInParagraphs, node)) return col::cell_rect(s.column.get(), cell_of(node));
+    if (const std::optional<std::size_t> own = copy_of(kInViewOwn, node)) {
+        return expression_view_item_geometry(s.example_view, static_cast<std::uint32_t>(*own + 1));
+    }
+    switch (node) {
+        case kInFrame: return {0.0f, 0.0f, col::kCellWidth, col::cell_height(s.column.get(), cell_of(kInExampleRow))};
         case kInView:
             return {s.example_view.x.get(), s.example_view.y.get(), s.example_view.width.get(), kExpressionViewHeight};
         default: return {};
     }
 }
 
-std::optional<std::string> input_field_slide_accessible_text(InputFieldSlide& s, std::uint32_t local, What what) {
-    if (local >= kInFirstParagraph && local < kInFrame)
-        return col::label_of(s.paragraphs[local - kInFirstParagraph].text, what);
-    return std::nullopt;
+std::optional<std::string> input_field_slide_accessible_text(InputFieldSlide& s, std::uint32_t node, What what) {
+    const std::optional<std::size_t> paragraph = copy_of(kInParagraphs, node);
+    if (!paragraph) return std::nullopt;
+    return col::label_of(s.paragraphs[*paragraph].text, what);
 }
 
 // ---------------------------------------------------------------------------
 // Theme: a working theme key over two paragraphs.
 
 namespace {
-enum ThemeNode : std::uint32_t {
-    kThKeyRow = 1,
-    kThFirstParagraph,
-    kThFrame = kThFirstParagraph + 2,
-    kThKey,
-    kThTouch,
-    kThEnd = kThTouch + kKeyOwnNodes - 1,
-};
+constexpr std::string_view kThemeSlide = "theme_slide";
+constexpr std::uint32_t kThKeyRow = local(kThemeSlide, "theme_key_row");
+constexpr auto kThParagraphs = locals<2>(kThemeSlide, "theme_paragraph");
+constexpr std::uint32_t kThFrame = local(kThemeSlide, "theme_button_frame");
+constexpr std::uint32_t kThKey = local(kThemeSlide, "theme_button");
+constexpr std::uint32_t kThTouch = local(kThemeSlide, "theme_button_touch");
 constexpr float kThemeButtonWidth = 80.0f;
 constexpr float kThemeButtonHeight = 60.0f;
 constexpr float kThemeFrameWidth = kThemeButtonWidth + 10.0f;
@@ -228,24 +225,25 @@ void init_theme_slide(ThemeSlide& s, Globals& g) {
     });
 }
 
-tk::Rect theme_slide_item_geometry(ThemeSlide& s, std::uint32_t local) {
-    if (local >= kThKeyRow && local < kThFrame) return col::cell_rect(s.column.get(), local - kThKeyRow);
-    switch (local) {
+tk::Rect theme_slide_item_geometry(ThemeSlide& s, std::uint32_t node) {
+    if (node == kThKeyRow || copy_of(kThParagraphs, node)) return col::cell_rect(s.column.get(), cell_of(node));
+    const auto row_height = [&s] { return col::cell_height(s.column.get(), cell_of(kThKeyRow)); };
+    switch (node) {
         case kThFrame:
             return {((tk::len(col::kCellWidth) - kThemeFrameWidth) / 2).to_float(), 0.0f, kThemeFrameWidth,
-                    s.column.get().at(1)};
+                    row_height()};
         case kThKey:
-            return {5.0f, col::centred_in_padded(s.column.get().at(1), kThemeButtonHeight), kThemeButtonWidth,
+            return {5.0f, col::centred_in_padded(row_height(), kThemeButtonHeight), kThemeButtonWidth,
                     kThemeButtonHeight};
         case kThTouch: return {0.0f, 0.0f, kThemeButtonWidth, kThemeButtonHeight};
         default: return {};
     }
 }
 
-std::optional<std::string> theme_slide_accessible_text(ThemeSlide& s, std::uint32_t local, What what) {
-    if (local >= kThFirstParagraph && local < kThFrame)
-        return col::label_of(s.paragraphs[local - kThFirstParagraph].text, what);
-    return std::nullopt;
+std::optional<std::string> theme_slide_accessible_text(ThemeSlide& s, std::uint32_t node, What what) {
+    const std::optional<std::size_t> paragraph = copy_of(kThParagraphs, node);
+    if (!paragraph) return std::nullopt;
+    return col::label_of(s.paragraphs[*paragraph].text, what);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "slide_column.hpp"
 #include "slide_content.hpp"
+#include "slide_nodes.hpp"
 #include "support.hpp"
 #include "toolkit/core/numeric.hpp"
 #include "toolkit/layout/box_layout.hpp"
@@ -14,6 +15,9 @@ namespace calc::ui {
 namespace {
 
 namespace col = slide_column;
+using slide_nodes::copy_of;
+using slide_nodes::local;
+using slide_nodes::locals;
 using What = tk::AccessibleStringProperty;
 
 // The natural size of a text that no layout sizes.
@@ -28,16 +32,14 @@ float natural(tk::SimpleText& text, tk::Orientation orientation, Globals& global
 // UI structure: a paragraph over a diagram of the window's areas.
 
 namespace {
-enum UiStructureNode : std::uint32_t {
-    kUiParagraph = 1,
-    kUiDiagramRow,
-    kUiInnerRow,
-    kUiPlate,
-    kUiDiagram,
-    kUiFirstBox,
-    kUiFirstLabel = kUiFirstBox + 4,
-    kUiEnd = kUiFirstLabel + 4,
-};
+constexpr std::string_view kUi = "ui_structure_slide";
+constexpr std::uint32_t kUiParagraph = local(kUi, "ui_structure_paragraph");
+constexpr std::uint32_t kUiDiagramRow = local(kUi, "diagram_row");
+constexpr std::uint32_t kUiInnerRow = local(kUi, "diagram_inner_row");
+constexpr std::uint32_t kUiPlate = local(kUi, "diagram_plate");
+constexpr std::uint32_t kUiDiagram = local(kUi, "diagram");
+constexpr auto kUiBoxes = locals<4>(kUi, "diagram_box");
+constexpr auto kUiLabels = locals<4>(kUi, "diagram_box_label");
 constexpr float kPlateWidth = 150.0f;
 constexpr float kDiagramWidth = 140.0f;
 constexpr float kDiagramHeight = 200.0f;
@@ -97,38 +99,40 @@ void init_ui_structure_slide(UiStructureSlide& s, Globals& g) {
     for (tk::SimpleText& label : s.box_labels) label.horizontal_alignment.set_constant();
 }
 
-tk::Rect ui_structure_slide_item_geometry(UiStructureSlide& s, std::uint32_t local) {
+tk::Rect ui_structure_slide_item_geometry(UiStructureSlide& s, std::uint32_t node) {
     const auto column = [&s] { return s.column.get(); };
-    if (local >= kUiFirstBox && local < kUiFirstLabel) {
-        const std::size_t box = local - kUiFirstBox;
+    const auto row_height = [&s] { return col::cell_height(s.column.get(), slide_nodes::cell_of(kUiDiagramRow)); };
+    if (const std::optional<std::size_t> box = copy_of(kUiBoxes, node)) {
         const tk::LayoutCache layout = s.diagram_layout.get();
-        return {0.0f, layout.at(2 * box), kDiagramWidth, layout.at(2 * box + 1)};
+        return {0.0f, layout.at(2 * *box), kDiagramWidth, layout.at(2 * *box + 1)};
     }
-    if (local >= kUiFirstLabel && local < kUiEnd) {
-        const std::size_t i = local - kUiFirstLabel;
+    if (const std::optional<std::size_t> label_index = copy_of(kUiLabels, node)) {
+        const std::size_t i = *label_index;
         tk::SimpleText& label = s.box_labels[i];
         const float height = label.height.get();
         const float width = label.width.get();
-        const float box_height = i == 3 ? s.diagram_layout.get().at(7) : kSmallBoxHeight;
+        const float box_height = col::cell_height(s.diagram_layout.get(), i);
         const float y = ((tk::len(box_height) - tk::len(height)) / 2).to_float();
         const float x = i < 2 ? kLabelInset : ((tk::len(kDiagramWidth) - tk::len(width)) / 2).to_float();
         return {x, y, width, height};
     }
-    switch (local) {
-        case kUiParagraph: return col::cell_rect(column(), 0);
-        case kUiDiagramRow: return col::cell_rect(column(), 1);
+    switch (node) {
+        case kUiParagraph:
+        case kUiDiagramRow: return col::cell_rect(column(), slide_nodes::cell_of(node));
         case kUiInnerRow:
-            return {((tk::len(col::kCellWidth) - kPlateWidth) / 2).to_float(), 0.0f, kPlateWidth, column().at(3)};
-        case kUiPlate: return {0.0f, 0.0f, kPlateWidth, column().at(3)};
+            return {((tk::len(col::kCellWidth) - kPlateWidth) / 2).to_float(), 0.0f, kPlateWidth, row_height()};
+        case kUiPlate: return {0.0f, 0.0f, kPlateWidth, row_height()};
         case kUiDiagram:
-            return {5.0f, col::centred_in_padded(column().at(3), kDiagramHeight), kDiagramWidth, kDiagramHeight};
+            return {5.0f, col::centred_in_padded(row_height(), kDiagramHeight), kDiagramWidth, kDiagramHeight};
         default: return {};
     }
 }
 
-std::optional<std::string> ui_structure_slide_accessible_text(UiStructureSlide& s, std::uint32_t local, What what) {
-    if (local == kUiParagraph) return col::label_of(s.paragraph.text, what);
-    if (local >= kUiFirstLabel && local < kUiEnd) return col::label_of(s.box_labels[local - kUiFirstLabel].text, what);
+std::optional<std::string> ui_structure_slide_accessible_text(UiStructureSlide& s, std::uint32_t node, What what) {
+    if (node == kUiParagraph) return col::label_of(s.paragraph.text, what);
+    if (const std::optional<std::size_t> label = copy_of(kUiLabels, node)) {
+        return col::label_of(s.box_labels[*label].text, what);
+    }
     return std::nullopt;
 }
 
@@ -136,26 +140,13 @@ std::optional<std::string> ui_structure_slide_accessible_text(UiStructureSlide& 
 // Result field: three paragraphs and two example results.
 
 namespace {
-// The column's cells in order, and the element of each.
-enum class ResultCell : std::uint8_t { Paragraph, Example };
-struct ResultCellSpec {
-    ResultCell kind;
-    std::size_t index;  // among the paragraphs or the examples
-};
-constexpr std::array<ResultCellSpec, 5> kResultCells{{{ResultCell::Paragraph, 0},
-                                                      {ResultCell::Paragraph, 1},
-                                                      {ResultCell::Example, 0},
-                                                      {ResultCell::Paragraph, 2},
-                                                      {ResultCell::Example, 1}}};
-// Local numbers: the five cells, then each example's box and result.
-constexpr std::uint32_t kResultFirstBox = kResultCells.size() + 1;
-
-std::uint32_t result_cell_local(ResultCell kind, std::size_t index) {
-    for (std::size_t c = 0; c < kResultCells.size(); ++c) {
-        if (kResultCells[c].kind == kind && kResultCells[c].index == index) return static_cast<std::uint32_t>(c + 1);
-    }
-    return 0;
-}
+constexpr std::string_view kResult = "result_field_slide";
+constexpr auto kResultParagraphs = locals<3>(kResult, "result_field_paragraph");
+constexpr auto kResultFrames = locals<2>(kResult, "result_example_frame");
+constexpr auto kResultBackgrounds = locals<2>(kResult, "result_example_background");
+constexpr auto kResults = locals<2>(kResult, "result_example");
+// Paragraphs and frames are the slide's column, in the tree's order.
+constexpr std::size_t kResultCells = kResultParagraphs.size() + kResultFrames.size();
 }  // namespace
 
 void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
@@ -189,12 +180,12 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
     }
     s.column.set_binding([p, &g] {
         std::vector<tk::LayoutInfo> cells;
-        for (const ResultCellSpec& cell : kResultCells) {
-            if (cell.kind == ResultCell::Paragraph) {
-                cells.push_back(col::height_info(p->paragraphs[cell.index], g));
-            } else {
+        for (std::uint32_t node = 1; node <= kResultCells; ++node) {
+            if (const std::optional<std::size_t> paragraph = copy_of(kResultParagraphs, node)) {
+                cells.push_back(col::height_info(p->paragraphs[*paragraph], g));
+            } else if (const std::optional<std::size_t> example = copy_of(kResultFrames, node)) {
                 // The result's own height with the box's 5 above and below.
-                const tk::LayoutInfo result = col::height_info(p->examples[cell.index].result, g);
+                const tk::LayoutInfo result = col::height_info(p->examples[*example].result, g);
                 cells.push_back(
                     tk::box_layout_info_along(std::span(&result, 1), 0.0f, 5.0f, 5.0f, tk::LayoutAlignment::Center));
             }
@@ -204,26 +195,30 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
     });
 }
 
-tk::Rect result_field_slide_item_geometry(ResultFieldSlide& s, std::uint32_t local) {
-    if (local >= 1 && local < kResultFirstBox) return col::cell_rect(s.column.get(), local - 1);
-    if (local < kResultFirstBox || local >= kResultFirstBox + 2 * s.examples.size()) return {};
-    const std::size_t example = (local - kResultFirstBox) / 2;
-    const float frame_height = s.column.get().at(2 * (result_cell_local(ResultCell::Example, example) - 1) + 1);
-    if ((local - kResultFirstBox) % 2 == 0) return {0.0f, 0.0f, col::kCellWidth, frame_height};
-    const tk::TextInput& result = s.examples[example].result;
-    const float height = result.height.get();
-    return {5.0f, col::centred_in_padded(frame_height, height), result.width.get(), height};
+tk::Rect result_field_slide_item_geometry(ResultFieldSlide& s, std::uint32_t node) {
+    if (copy_of(kResultParagraphs, node) || copy_of(kResultFrames, node)) {
+        return col::cell_rect(s.column.get(), slide_nodes::cell_of(node));
+    }
+    const auto frame_height = [&s](std::size_t example) {
+        return col::cell_height(s.column.get(), slide_nodes::cell_of(kResultFrames[example]));
+    };
+    if (const std::optional<std::size_t> example = copy_of(kResultBackgrounds, node)) {
+        return {0.0f, 0.0f, col::kCellWidth, frame_height(*example)};
+    }
+    if (const std::optional<std::size_t> example = copy_of(kResults, node)) {
+        const tk::TextInput& result = s.examples[*example].result;
+        const float height = result.height.get();
+        return {5.0f, col::centred_in_padded(frame_height(*example), height), result.width.get(), height};
+    }
+    return {};
 }
 
-std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& s, std::uint32_t local, What what) {
-    if (local >= 1 && local < kResultFirstBox) {
-        const ResultCellSpec& cell = kResultCells[local - 1];
-        if (cell.kind == ResultCell::Paragraph) return col::label_of(s.paragraphs[cell.index].text, what);
-        return std::nullopt;
+std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& s, std::uint32_t node, What what) {
+    if (const std::optional<std::size_t> paragraph = copy_of(kResultParagraphs, node)) {
+        return col::label_of(s.paragraphs[*paragraph].text, what);
     }
-    if (local >= kResultFirstBox && local < kResultFirstBox + 2 * s.examples.size() &&
-        (local - kResultFirstBox) % 2 == 1) {
-        if (what == What::Value) return s.examples[(local - kResultFirstBox) / 2].result.text.get();
+    if (const std::optional<std::size_t> example = copy_of(kResults, node)) {
+        if (what == What::Value) return s.examples[*example].result.text.get();
         if (what == What::Enabled || what == What::ReadOnly) return std::string("true");
     }
     return std::nullopt;
@@ -233,7 +228,13 @@ std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& 
 // Error message: a paragraph over an example of the error field.
 
 namespace {
-enum ErrorNode : std::uint32_t { kErrParagraph = 1, kErrFrame, kErrOuter, kErrBox, kErrClip, kErrText };
+constexpr std::string_view kError = "error_message_slide";
+constexpr std::uint32_t kErrParagraph = local(kError, "error_message_paragraph");
+constexpr std::uint32_t kErrFrame = local(kError, "error_example_frame");
+constexpr std::uint32_t kErrOuter = local(kError, "error_example_outer");
+constexpr std::uint32_t kErrBox = local(kError, "error_example_box");
+constexpr std::uint32_t kErrClip = local(kError, "error_example_clip");
+constexpr std::uint32_t kErrText = local(kError, "error_example_text");
 constexpr float kErrorWidth = 270.0f;
 }  // namespace
 
@@ -269,14 +270,15 @@ void init_error_message_slide(ErrorMessageSlide& s, Globals& g) {
     });
 }
 
-tk::Rect error_message_slide_item_geometry(ErrorMessageSlide& s, std::uint32_t local) {
-    switch (local) {
-        case kErrParagraph: return col::cell_rect(s.column.get(), 0);
-        case kErrFrame: return col::cell_rect(s.column.get(), 1);
-        case kErrOuter: return {0.0f, 0.0f, col::kCellWidth, s.column.get().at(3)};
+tk::Rect error_message_slide_item_geometry(ErrorMessageSlide& s, std::uint32_t node) {
+    const auto frame_height = [&s] { return col::cell_height(s.column.get(), slide_nodes::cell_of(kErrFrame)); };
+    switch (node) {
+        case kErrParagraph:
+        case kErrFrame: return col::cell_rect(s.column.get(), slide_nodes::cell_of(node));
+        case kErrOuter: return {0.0f, 0.0f, col::kCellWidth, frame_height()};
         case kErrBox: {
             const float height = s.error_height.get();
-            return {5.0f, col::centred_in_padded(s.column.get().at(3), height), kErrorWidth, height};
+            return {5.0f, col::centred_in_padded(frame_height(), height), kErrorWidth, height};
         }
         case kErrClip: return {0.0f, 0.0f, kErrorWidth, s.error_height.get()};
         case kErrText: return {0.0f, s.error_text_y.get(), kErrorWidth, s.error_text.height.get()};
@@ -284,8 +286,8 @@ tk::Rect error_message_slide_item_geometry(ErrorMessageSlide& s, std::uint32_t l
     }
 }
 
-std::optional<std::string> error_message_slide_accessible_text(ErrorMessageSlide& s, std::uint32_t local, What what) {
-    if (local == kErrParagraph) return col::label_of(s.paragraph.text, what);
+std::optional<std::string> error_message_slide_accessible_text(ErrorMessageSlide& s, std::uint32_t node, What what) {
+    if (node == kErrParagraph) return col::label_of(s.paragraph.text, what);
     return std::nullopt;
 }
 
@@ -305,14 +307,19 @@ void init_about_slide(AboutSlide& s, Globals& g) {
     });
 }
 
-tk::Rect about_slide_item_geometry(AboutSlide& s, std::uint32_t local) {
-    if (local < 1 || local > s.paragraphs.size()) return {};
-    return col::cell_rect(s.column.get(), local - 1);
+namespace {
+constexpr auto kAboutParagraphs = locals<3>("about_slide", "about_paragraph");
+}  // namespace
+
+tk::Rect about_slide_item_geometry(AboutSlide& s, std::uint32_t node) {
+    if (!copy_of(kAboutParagraphs, node)) return {};
+    return col::cell_rect(s.column.get(), slide_nodes::cell_of(node));
 }
 
-std::optional<std::string> about_slide_accessible_text(AboutSlide& s, std::uint32_t local, What what) {
-    if (local < 1 || local > s.paragraphs.size()) return std::nullopt;
-    return col::label_of(s.paragraphs[local - 1].text, what);
+std::optional<std::string> about_slide_accessible_text(AboutSlide& s, std::uint32_t node, What what) {
+    const std::optional<std::size_t> paragraph = copy_of(kAboutParagraphs, node);
+    if (!paragraph) return std::nullopt;
+    return col::label_of(s.paragraphs[*paragraph].text, what);
 }
 
 }  // namespace calc::ui
