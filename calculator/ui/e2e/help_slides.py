@@ -25,22 +25,17 @@ def extents(node):
     return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
 
-def texts_in(window, left, top, right, bottom):
-    """(text, extents) of every text whose middle lies in the box; a text
-    input counts by its value."""
+def texts(window):
+    """(text, x, y) of every text, at its middle; a text input counts by its
+    value."""
     found = []
     for node in descendants(window):
         role = node.getRoleName()
         if role not in ("label", "text", "entry", "static"):
             continue
         box = extents(node)
-        x, y = box.x + box.width / 2, box.y + box.height / 2
-        if not (left <= x < right and top <= y < bottom):
-            continue
-        if role in ("text", "entry") and node.name == "":
-            found.append(("value:" + node.queryText().getText(0, -1), box))
-        else:
-            found.append((node.name, box))
+        text = "value:" + node.queryText().getText(0, -1) if role in ("text", "entry") and node.name == "" else node.name
+        found.append((text, box.x + box.width / 2, box.y + box.height / 2))
     return found
 
 
@@ -48,9 +43,13 @@ def shown(window):
     """The title in the header and the texts of the slide in view."""
     area = extents(window)
     middle = area.x + area.width / 2
-    header = [t for t, _ in texts_in(window, area.x + 55, area.y + 41, area.x + area.width - 55, area.y + SLIDES_TOP)]
-    slide = [t for t, _ in texts_in(window, middle - 150, area.y + SLIDES_TOP, middle + 150,
-                                    area.y + SLIDES_TOP + 400)]
+    found = texts(window)
+
+    def inside(left, top, right, bottom):
+        return [text for text, x, y in found if left <= x < right and top <= y < bottom]
+
+    header = inside(area.x + 55, area.y + 41, area.x + area.width - 55, area.y + SLIDES_TOP)
+    slide = inside(middle - 150, area.y + SLIDES_TOP, middle + 150, area.y + SLIDES_TOP + 400)
     return header, slide
 
 
@@ -70,17 +69,20 @@ def wait_for_slide(window, k, theme):
 
 
 def theme_texts(window, name):
-    return [box for text, box in texts_in(window, -10**6, -10**6, 10**6, 10**6) if text == name]
+    return [(x, y) for text, x, y in texts(window) if text == name]
 
 
 def click_theme_button(window, window_id, current, following):
     # Two texts carry the theme's name: the top-row key's and, lower down,
-    # the theme button's corner. Click the button above-left of its corner.
-    corners = sorted(theme_texts(window, current), key=lambda box: box.y)
+    # the theme button's corner. Click the button above-left of its corner
+    # text, inside the key.
+    corners = sorted(theme_texts(window, current), key=lambda middle: middle[1])
     if len(corners) != 2:
         sys.exit(f"{len(corners)} texts named {current!r}, expected the theme key's and the theme button's")
-    corner = corners[1]
-    xdotool("mousemove", "--sync", str(corner.x - 10), str(corner.y - 10), "click", "1")
+    # The text sits in the key's bottom-right corner: 20 px left of and 15 px
+    # above its middle is still inside the key.
+    x, y = corners[1]
+    xdotool("mousemove", "--sync", str(int(x) - 20), str(int(y) - 15), "click", "1")
     wait_for(f"both theme keys named {following!r}", lambda: len(theme_texts(window, following)) == 2)
 
 
@@ -95,7 +97,7 @@ def main():
             if k > 0:
                 key(window_id, "Right")
             wait_for_slide(window, k, theme)
-            time.sleep(0.4)  # the panel's opening and the keys' shading settle
+            time.sleep(0.25)  # the panel's opening and the keys' shading settle
             screenshot(window_id, os.path.join(out, f"slide-{k}-{theme.lower()}.png"))
         key(window_id, "Left")
         wait_for_slide(window, 5, theme)

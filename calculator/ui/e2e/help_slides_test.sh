@@ -16,7 +16,9 @@ rm -f "$out"/slide-*.png
 
 # shellcheck source=private_session.sh
 source "$here/private_session.sh"
-"$here/../../../toolkit/platform/e2e/run_in_desktop.sh" "$calculator" "$here/help_slides.py" "$out"
+# Twenty-one rounds of reading and photographing: slow under the sanitizers.
+TK_E2E_READER_SECONDS=200 "$here/../../../toolkit/platform/e2e/run_in_desktop.sh" "$calculator" \
+  "$here/help_slides.py" "$out"
 
 count=$(find "$out" -name 'slide-*.png' | wc -l)
 [ "$count" -eq 21 ] || { echo "$count pictures in $out, expected 21" >&2; exit 1; }

@@ -1,6 +1,6 @@
 """Writes an X11 window's picture as a PNG: xwd takes it, and the few lines
-below turn its 24- or 32-bit TrueColor pixels into PNG rows (no imaging
-library needed)."""
+below turn its 32-bit TrueColor pixels (Xvfb's at depth 24) into PNG rows,
+with no imaging library."""
 import struct
 import subprocess
 import zlib
@@ -21,21 +21,15 @@ def screenshot(window_id, path):
     fields = struct.unpack(">25I", dump[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line, ncolors = fields[7], fields[11], fields[12], fields[19]
-    if bits_per_pixel != 32:
-        raise RuntimeError(f"xwd gave {bits_per_pixel} bits per pixel; only 32 are read here")
     red_mask, green_mask, blue_mask = fields[14], fields[15], fields[16]
+    if (bits_per_pixel, byte_order, red_mask, green_mask, blue_mask) != (32, 0, 0xFF0000, 0xFF00, 0xFF):
+        raise RuntimeError("xwd gave pixels other than 32-bit blue, green, red and a pad byte")
     data = dump[header_size + 12 * ncolors:]
-    order = "<" if byte_order == 0 else ">"
-
-    def channel(pixel, mask):
-        shift = (mask & -mask).bit_length() - 1
-        return (pixel & mask) >> shift
-
     rows = []
     for y in range(height):
         line = data[y * bytes_per_line:y * bytes_per_line + 4 * width]
-        pixels = struct.unpack(f"{order}{width}I", line)
-        rows.append(bytes(c for p in pixels for c in (channel(p, red_mask), channel(p, green_mask),
-                                                         channel(p, blue_mask))))
+        row = bytearray(3 * width)
+        row[0::3], row[1::3], row[2::3] = line[2::4], line[1::4], line[0::4]
+        rows.append(bytes(row))
     with open(path, "wb") as out:
         out.write(_png(width, height, rows))
