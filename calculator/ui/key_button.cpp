@@ -275,13 +275,4 @@ void init_fixed_size_key(KeyButton& key, float width, float height) {
     init_key_button(key);
 }
 
-tk::Conditional* key_part_node(KeyButton& key, std::uint32_t part) {
-    switch (part) {
-        case 0: return &key.icon_part;
-        case 1: return &key.label_part;
-        case 2: return &key.key_bind_part;
-        default: return nullptr;
-    }
-}
-
 }  // namespace calc::ui

@@ -84,9 +84,4 @@ void init_fixed_size_key(KeyButton& key, float width, float height);
 // The content colour of the key's icon, label and key-bind text.
 tk::Color key_content_color(const KeyButton& key);
 
-// The dynamic node of one of the key's parts, in the order they hang under
-// its rectangle after the touch area: 0 icon, 1 label, 2 key-bind; nullptr
-// for any other number.
-tk::Conditional* key_part_node(KeyButton& key, std::uint32_t part);
-
 }  // namespace calc::ui
