@@ -9,6 +9,7 @@ packages=(
   libicu-dev libtomlplusplus-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   xvfb xauth xdotool x11-apps dbus dbus-x11 at-spi2-core python3 python3-pyatspi
+  qt6-wayland weston
 )
 
 missing=()

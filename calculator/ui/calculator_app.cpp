@@ -21,15 +21,14 @@ std::variant<Calculator, tk::platform::PlatformError> start_calculator(WindowSet
     window.set_expression_pieces(std::make_shared<const std::vector<calc_tree::ExpressionPiece>>());
     window.set_error_text("");
     window.set_result_text("");
-    std::shared_ptr<WindowContract> contract = make_window_contract(window);
     auto tree = std::make_shared<calc_tree::ExpressionTree>(calc_tree::new_tree());
 
     // A saved theme other than 0 is reported (and saved again) once the
     // event loop runs: the theme's change tracker sees it after the fact.
     window.theme().theme_mode.set(store.load());
-    window.on_key_input(KeyInputHandler(contract, tree, trace));
+    window.on_key_input(KeyInputHandler(weak_window(window), tree, trace));
     window.theme().theme_changed.set_handler(std::move(store.save));
-    return Calculator{std::move(window), std::move(contract), std::move(tree)};
+    return Calculator{std::move(window), std::move(tree)};
 }
 
 int run_calculator(std::ostream& trace, std::ostream& errors) {

@@ -25,7 +25,6 @@ ThemeStore settings_file_theme_store();
 // Everything that lives for one run. The window handle keeps the window.
 struct Calculator {
     MainWindow window;
-    std::shared_ptr<WindowContract> contract;
     std::shared_ptr<calc_tree::ExpressionTree> tree;
 };
 

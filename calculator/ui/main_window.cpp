@@ -13,10 +13,11 @@ namespace {
 
 using R = MainWindowRecord;
 
-// The window as the key-input handler sees it.
+// The window as the key-input handler sees it for one key: holds the window
+// strongly, so it stays for the duration of the key.
 class WindowContractAdapter final : public WindowContract {
 public:
-    explicit WindowContractAdapter(tk::ItemTreeWeak window) : window_(std::move(window)) {}
+    explicit WindowContractAdapter(tk::ItemTreeRc window) : window_(std::move(window)) {}
 
     bool help_visible() const override { return read<bool>([](R& r) { return r.help_visible.get(); }); }
     void set_help_visible(bool visible) override { write([&](R& r) { r.help_visible.set(visible); }); }
@@ -44,15 +45,14 @@ public:
 private:
     template <class T, class F>
     T read(F f) const {
-        const tk::ItemTreeRc window = window_.upgrade();
-        return window ? f(record_of_tree(window)) : T{};
+        return f(record_of_tree(window_));
     }
     template <class F>
     void write(F f) {
-        if (const tk::ItemTreeRc window = window_.upgrade()) f(record_of_tree(window));
+        f(record_of_tree(window_));
     }
 
-    tk::ItemTreeWeak window_;
+    tk::ItemTreeRc window_;
 };
 
 
@@ -122,8 +122,12 @@ std::optional<tk::platform::PlatformError> main_window_run(const MainWindow& win
     return adapter.hide();
 }
 
-std::shared_ptr<WindowContract> make_window_contract(const MainWindow& window) {
-    return std::make_shared<WindowContractAdapter>(window.tree().downgrade());
+WeakWindow weak_window(const MainWindow& window) {
+    return [weak = window.tree().downgrade()]() -> std::shared_ptr<WindowContract> {
+        tk::ItemTreeRc tree = weak.upgrade();
+        if (!tree) return nullptr;
+        return std::make_shared<WindowContractAdapter>(std::move(tree));
+    };
 }
 
 }  // namespace calc::ui

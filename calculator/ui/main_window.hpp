@@ -75,9 +75,8 @@ std::variant<MainWindow, tk::platform::PlatformError> main_window_new(WindowSetu
 // Shows the window, runs the event loop until it is closed, hides it.
 std::optional<tk::platform::PlatformError> main_window_run(const MainWindow& window);
 
-// The window as the key-input handler sees it. Holds the window weakly:
-// once the window is gone every read gives the empty value and writes do
-// nothing.
-std::shared_ptr<WindowContract> make_window_contract(const MainWindow& window);
+// The window held weakly, as the key-input handler holds it: upgraded for
+// each key, it gives nothing once the window is gone.
+WeakWindow weak_window(const MainWindow& window);
 
 }  // namespace calc::ui

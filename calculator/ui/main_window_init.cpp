@@ -126,6 +126,7 @@ void main_window_init(MainWindowRecord& r) {
     result.horizontal_alignment.set(tk::TextHorizontalAlignment::Right);
     result.enabled.set(true);
     result.selection_background_color.set(tk::Color::from_rgb(0x00, 0x78, 0xd4));
+    result.text_cursor_width.set(1.0f);
     result.selection_foreground_color.set_binding([g] { return g->system_palette->scheme_color.get(); });
     result.width.set_binding([p] { return (tk::len(p->window.width.get()) - 15 - 15).to_float(); });
 
@@ -157,6 +158,7 @@ void main_window_init(MainWindowRecord& r) {
     result.horizontal_alignment.set_constant();
     result.vertical_alignment.set_constant();
     result.selection_background_color.set_constant();
+    result.text_cursor_width.set_constant();
     r.error_clip.clip.set_constant();
     r.error_text_item.font_family.set_constant();
     r.error_text_item.font_size.set_constant();

@@ -55,14 +55,15 @@ TextStyle drawing_style(const T& text) {
 }
 
 // The width is read only to wrap at it, so a text that does not wrap may
-// bind its width to its own size.
+// bind its width to its own size. Widths stay fractional: texts laid side by
+// side (the expression's pieces) would drift right if each were rounded up.
 template <class T>
 LayoutInfo text_layout_info(const T& item, Orientation orientation, TextMeasurer& measurer) {
     const std::string text = item.text.get();
     const TextStyle style = measuring_style(item);
     const bool wraps = style.wrap != TextWrap::NoWrap;
     if (orientation == Orientation::Horizontal) {
-        const float one_line = std::ceil(measurer.measure_text(text, style, std::nullopt).width);
+        const float one_line = measurer.measure_text(text, style, std::nullopt).width;
         return measured(wraps ? 0.0f : one_line, one_line);
     }
     const std::optional<float> wrap_width = wraps ? std::optional<float>(item.width.get()) : std::nullopt;
@@ -150,7 +151,14 @@ DrawChildren draw_item(ItemRef item, const Rect& box, ItemRenderer& renderer) {
         }
         case ItemKind::TextInput: {
             const auto& t = *item.as<TextInput>();
-            renderer.draw_text(box, t.text.get(), text_style(t), visible_selection(t));
+            const std::string text = t.text.get();
+            const TextStyle style = text_style(t);
+            renderer.draw_text(box, text, style, visible_selection(t));
+            const float cursor_width = t.text_cursor_width.get();
+            if (cursor_width > 0.0f && t.has_focus.get() && t.enabled.get()) {
+                renderer.draw_text_cursor(box, text, style,
+                                          {char_boundary(text, t.cursor_position.get()), cursor_width});
+            }
             break;
         }
         case ItemKind::Image: {

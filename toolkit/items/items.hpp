@@ -144,6 +144,8 @@ struct TextInput {
     Property<bool> has_focus;
     Property<std::int32_t> anchor_position;
     Property<std::int32_t> cursor_position;
+    // Drawn at `cursor_position` while the input has the focus; 0: never.
+    Property<float> text_cursor_width;
 };
 
 // Drawn to fit inside its box, keeping its proportions, centred, with its

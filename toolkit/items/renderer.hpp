@@ -37,6 +37,13 @@ struct TextSelection {
     Color background;
 };
 
+// The text cursor of a focused text input: before the byte `position` of
+// its text, `width` wide, one line high, in the text's colour.
+struct TextCursor {
+    std::size_t position = 0;
+    float width = 0.0f;
+};
+
 class TextMeasurer {
 public:
     // The natural size of a text in logical pixels, not rounded: its widest
@@ -58,6 +65,9 @@ public:
                                        float border_radius, Color border_color) = 0;
     virtual void draw_text(const Rect& box, std::string_view text, const TextStyle& style,
                            const std::optional<TextSelection>& selection) = 0;
+    // Called right after draw_text() with the same text, box and style.
+    virtual void draw_text_cursor(const Rect& box, std::string_view text, const TextStyle& style,
+                                  const TextCursor& cursor) = 0;
     // `target` is the image's own rectangle, already fitted into its box.
     virtual void draw_image(const Rect& target, const Image& image, Color tint) = 0;
     // Narrows the clip for the item's children (the backend restores it

@@ -1,11 +1,17 @@
 // The accessibility bridge: the window and every accessible item node of its
 // item trees as QAccessibleInterfaces. Items are held weakly, so a request
 // for an item whose tree is gone (or going) is answered as "gone".
+//
+// Changes are announced without polling: the labels, values and focus that
+// were last announced are read inside a property tracker, and when one of
+// them (or the set of item trees) changes, the next turn of the event loop
+// compares and sends the change events.
 #include "toolkit/platform/qt_window.hpp"
 
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -27,14 +33,39 @@ QAccessible::Role qt_role(AccessibleRole role) {
     return QAccessible::NoRole;
 }
 
+std::function<void(QAccessibleEvent*)>& event_sink() {
+    static std::function<void(QAccessibleEvent*)> sink;
+    return sink;
+}
+
+void send(QAccessibleEvent& event) {
+    if (event_sink())
+        event_sink()(&event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace
 
 class ItemAccessible;
 
+// What an element showed when it was last announced.
+struct Announced {
+    QString name;
+    QString value;
+    bool focused = false;
+};
+
 class WindowAccessible final : public QAccessibleObject {
 public:
-    WindowAccessible(TkWindow* window, PlatformWindowAdapter::Impl& impl) : QAccessibleObject(window), impl_(impl) {
+    WindowAccessible(TkWindow* window, PlatformWindowAdapter::Impl& impl)
+        : QAccessibleObject(window), impl_(impl), watch_([this] { schedule(); }) {
         impl_.accessible = this;
+        announcer_.setSingleShot(true);
+        announcer_.setInterval(0);
+        QObject::connect(&announcer_, &QTimer::timeout, [this] { announce(); });
+        // The first pass only notes what is shown.
+        schedule();
     }
     ~WindowAccessible() override {
         drop_children();
@@ -60,26 +91,59 @@ public:
         return s;
     }
 
-    // The item trees changed: the list of children is made again when asked.
-    void invalidate() { stale_ = true; }
+    // The item trees changed: the list of children is made again when asked
+    // or announced.
+    void invalidate() {
+        stale_ = true;
+        schedule();
+    }
     PlatformWindowAdapter::Impl& impl() const { return impl_; }
 
 private:
     const std::vector<ItemAccessible*>& children() const;
     void drop_children();
+    void schedule() {
+        if (!announcer_.isActive())
+            announcer_.start();
+    }
+    // Sends the events for what changed since the last announcement.
+    void announce();
 
     PlatformWindowAdapter::Impl& impl_;
     mutable std::vector<ItemAccessible*> children_;
     mutable bool stale_ = true;
+    // Children added since the last announcement (the removed ones are
+    // announced as they go).
+    mutable std::vector<ItemAccessible*> added_;
+    bool announced_once_ = false;
+    PropertyTracker watch_;
+    QTimer announcer_;
 };
 
-class ItemAccessible final : public QAccessibleInterface, public QAccessibleTextInterface {
+class ItemAccessible final : public QAccessibleInterface,
+                             public QAccessibleTextInterface,
+                             public QAccessibleValueInterface {
 public:
     ItemAccessible(WindowAccessible& window, ItemWeak item) : window_(window), item_(std::move(item)) {}
 
     const ItemWeak& item() const { return item_; }
 
-    bool isValid() const override { return static_cast<bool>(item_.tree.upgrade()); }
+    // What it shows now, read so that a tracker around the call records it.
+    Announced shown() const {
+        return {text(QAccessible::Name), text(QAccessible::Value), has_focus()};
+    }
+    Announced& announced() { return announced_; }
+
+    // Tells the bridge that the element is gone, while the bridge can still
+    // find its place.
+    void announce_removal() {
+        removing_ = true;
+        QAccessibleEvent event(this, QAccessible::ObjectDestroyed);
+        send(event);
+        removing_ = false;
+    }
+
+    bool isValid() const override { return removing_ || static_cast<bool>(item_.tree.upgrade()); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return window_.window(); }
     QAccessibleInterface* parent() const override { return &window_; }
@@ -129,14 +193,27 @@ public:
         if (input && ask(AccessibleStringProperty::Enabled) != QStringLiteral("true"))
             s.disabled = true;
         s.focusable = input && !s.disabled;
+        s.focused = input && has_focus();
         return s;
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface && role() == QAccessible::EditableText)
+        if (role() != QAccessible::EditableText)
+            return nullptr;
+        if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
+        // The value, for the bus's value-changed events.
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
         return nullptr;
     }
+
+    // Value interface of text inputs: their text, read-only, without bounds.
+    QVariant currentValue() const override { return text(QAccessible::Value); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return {}; }
+    QVariant minimumValue() const override { return {}; }
+    QVariant minimumStepSize() const override { return {}; }
 
     // Text interface of text inputs: their value, read-only, no selection.
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
@@ -173,8 +250,18 @@ private:
         return QString::fromStdString(answer);
     }
 
+    bool has_focus() const {
+        const ItemTreeRc tree = item_.tree.upgrade();
+        if (!tree)
+            return false;
+        const TextInput* input = tree.vtable().get_item_ref(tree.borrow(), item_.index).as<TextInput>();
+        return input && input->has_focus.get();
+    }
+
     WindowAccessible& window_;
     ItemWeak item_;
+    Announced announced_;
+    bool removing_ = false;
 };
 
 const std::vector<ItemAccessible*>& WindowAccessible::children() const {
@@ -193,13 +280,61 @@ const std::vector<ItemAccessible*>& WindowAccessible::children() const {
             auto* created = new ItemAccessible(const_cast<WindowAccessible&>(*this), located.item);
             QAccessible::registerAccessibleInterface(created);
             next.push_back(created);
+            added_.push_back(created);
         }
     }
     std::swap(children_, next);
-    for (ItemAccessible* gone : next)
-        if (gone)
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(gone));
+    for (ItemAccessible* gone : next) {
+        if (!gone)
+            continue;
+        std::erase(added_, gone);
+        if (announced_once_)
+            gone->announce_removal();
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(gone));
+    }
     return children_;
+}
+
+void WindowAccessible::announce() {
+    const std::vector<ItemAccessible*> list = children();
+    // What every element shows now; reading it inside the tracker is what
+    // brings the next announcement when any of it changes.
+    std::vector<Announced> now;
+    now.reserve(list.size());
+    watch_.evaluate([&] {
+        for (ItemAccessible* child : list)
+            now.push_back(child->shown());
+    });
+    std::vector<ItemAccessible*> added;
+    std::swap(added, added_);
+    const bool first = !announced_once_;
+    announced_once_ = true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ItemAccessible* child = list[i];
+        Announced& before = child->announced();
+        const bool is_new = std::find(added.begin(), added.end(), child) != added.end();
+        const Announced after = now[i];
+        if (!first && is_new) {
+            QAccessibleEvent event(child, QAccessible::ObjectCreated);
+            send(event);
+        } else if (!first) {
+            if (after.name != before.name) {
+                QAccessibleEvent event(child, QAccessible::NameChanged);
+                send(event);
+            }
+            if (after.value != before.value) {
+                QAccessibleTextUpdateEvent text_event(child, 0, before.value, after.value);
+                send(text_event);
+                QAccessibleValueChangeEvent value_event(child, after.value);
+                send(value_event);
+            }
+        }
+        if (!first && after.focused && !before.focused) {
+            QAccessibleEvent event(child, QAccessible::Focus);
+            send(event);
+        }
+        before = after;
+    }
 }
 
 void WindowAccessible::drop_children() {
@@ -247,6 +382,8 @@ void install_accessibility() {
     }();
     (void)installed;
 }
+
+void set_accessibility_event_sink(std::function<void(QAccessibleEvent*)> sink) { event_sink() = std::move(sink); }
 
 void invalidate_accessible_children(PlatformWindowAdapter::Impl& impl) {
     if (impl.accessible)

@@ -20,18 +20,28 @@
 namespace tk::platform {
 namespace {
 
-// The platform plugin Qt will load: the one named in QT_QPA_PLATFORM (the
-// first of a ';'-separated list), else the default of this build.
-QString requested_platform() {
-    QString name = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (name.isEmpty()) {
-#if defined(_WIN32)
-        return QStringLiteral("windows");
-#else
-        return QStringLiteral("xcb");
-#endif
-    }
+// The platform plugin Qt is asked for by QT_QPA_PLATFORM (the first of a
+// ';'-separated list), if that is set.
+std::optional<QString> named_platform() {
+    const QString name = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (name.isEmpty())
+        return std::nullopt;
     return name.split(u';').first().split(u':').first();
+}
+
+// The platforms to try, in order, when none is named: on Linux a Wayland
+// session's compositor first, then an X server.
+QStringList default_platforms() {
+#if defined(_WIN32)
+    return {QStringLiteral("windows")};
+#else
+    QStringList platforms;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        platforms << QStringLiteral("wayland");
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || platforms.isEmpty())
+        platforms << QStringLiteral("xcb");
+    return platforms;
+#endif
 }
 
 bool plugin_installed(const QString& platform) {
@@ -42,9 +52,11 @@ bool plugin_installed(const QString& platform) {
     for (const QString& dir : qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
         dirs << dir + QStringLiteral("/platforms");
     dirs << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    // "libqxcb.so" serves xcb, "libqwayland-generic.so" wayland.
+    const QStringList patterns{QStringLiteral("*q") + platform + QStringLiteral(".*"),
+                               QStringLiteral("*q") + platform + QStringLiteral("-*")};
     for (const QString& dir : dirs) {
-        const QStringList found =
-            QDir(dir).entryList({QStringLiteral("*q") + platform + QStringLiteral(".*")}, QDir::Files);
+        const QStringList found = QDir(dir).entryList(patterns, QDir::Files);
         if (!found.isEmpty())
             return true;
     }
@@ -88,6 +100,30 @@ private:
     void* connection_ = nullptr;
     void (*disconnect_)(void*) = nullptr;
 };
+
+// Qt's wayland plugin, too, gives up for good on a compositor it cannot
+// reach; a trial connection finds out first.
+std::optional<PlatformError> connect_to_wayland() {
+    const QByteArray display = qgetenv("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        return PlatformError{"no display: the WAYLAND_DISPLAY environment variable is not set"};
+    void* lib = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib)
+        return PlatformError{"cannot load libwayland-client.so.0: " + std::string(dlerror())};
+    auto connect = reinterpret_cast<void* (*)(const char*)>(dlsym(lib, "wl_display_connect"));
+    auto disconnect = reinterpret_cast<void (*)(void*)>(dlsym(lib, "wl_display_disconnect"));
+    std::optional<PlatformError> error;
+    if (!connect || !disconnect) {
+        error = PlatformError{"libwayland-client.so.0 lacks the connection functions"};
+    } else if (void* connection = connect(display.constData())) {
+        disconnect(connection);
+    } else {
+        error = PlatformError{"no display: cannot connect to the Wayland compositor at \"" + display.toStdString() +
+                              "\""};
+    }
+    dlclose(lib);
+    return error;
+}
 #else
 class XProbe {};
 #endif
@@ -99,8 +135,8 @@ std::optional<PlatformError> probe(const QString& platform, [[maybe_unused]] std
 #if !defined(_WIN32)
     if (platform == QStringLiteral("xcb"))
         return x.emplace().connect();
-    if (platform.startsWith(QStringLiteral("wayland")) && qgetenv("WAYLAND_DISPLAY").isEmpty())
-        return PlatformError{"no display: the WAYLAND_DISPLAY environment variable is not set"};
+    if (platform.startsWith(QStringLiteral("wayland")))
+        return connect_to_wayland();
 #endif
     return std::nullopt;
 }
@@ -121,8 +157,8 @@ void load_font_configuration() {
 // QGuiApplication keeps references to argc and argv for its whole life. The
 // program's own name names the application (on the accessibility bus, too).
 // Without QT_QPA_PLATFORM, the platform that was probed is named on the
-// command line, so Qt cannot pick another one (a Wayland session's) that was
-// never checked and abort on it.
+// command line, so Qt cannot pick another one that was never checked and
+// abort on it.
 int app_argc = 1;
 char app_name[] = "tk";
 char platform_option[] = "-platform";
@@ -143,11 +179,22 @@ std::optional<PlatformError> ensure_backend() {
     if (QGuiApplication::instance())
         return std::nullopt;
     std::optional<XProbe> x;
-    const QString platform = requested_platform();
-    if (auto error = probe(platform, x))
-        return error;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        probed_platform = platform.toStdString();
+    const std::optional<QString> named = named_platform();
+    if (named) {
+        if (auto error = probe(*named, x))
+            return error;
+    } else {
+        // The first platform that answers; without one, the last one's error.
+        std::optional<PlatformError> error;
+        for (const QString& platform : default_platforms()) {
+            error = probe(platform, x);
+            if (!error) {
+                probed_platform = platform.toStdString();
+                break;
+            }
+        }
+        if (error)
+            return error;
         app_argv[2] = probed_platform.data();
         app_argc = 3;
     }

@@ -62,6 +62,10 @@ struct SelectionColors {
 void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& placement,
                const QColor& color, const std::optional<SelectionColors>& selection);
 
+// Where the text cursor before a text position (UTF-16) stands: `width` wide,
+// one line high, kept inside the box where the box is wide enough.
+QRectF text_cursor_rect(const LaidOutText& text, const TextPlacement& placement, qsizetype position, double width);
+
 // The text position (UTF-16) nearest to a point in the box's coordinates.
 qsizetype text_position_at(const LaidOutText& text, const TextPlacement& placement, QPointF point);
 

@@ -21,6 +21,7 @@
 #include <optional>
 
 class QPainter;
+class QAccessibleEvent;
 
 namespace tk::platform {
 
@@ -182,9 +183,13 @@ private:
 // told when item trees come or go.
 void install_accessibility();
 void invalidate_accessible_children(PlatformWindowAdapter::Impl& impl);
+// Where the bridge's change events go instead of the accessibility bus
+// (tests read them there); an empty sink restores the bus.
+void set_accessibility_event_sink(std::function<void(QAccessibleEvent*)> sink);
 
 // The text a key press sends: Qt's text, except for the keys that have none
-// or another one in this toolkit (arrows, Backspace, Delete, Return, Enter).
+// or another one in this toolkit (arrows, Home, End, Page Up/Down, Insert,
+// F1 onward, Shift, Control, Alt, Backspace, Delete, Return, Enter).
 std::string key_text(int key, const QString& text);
 
 }  // namespace tk::platform

@@ -170,6 +170,31 @@ void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& 
     painter.restore();
 }
 
+QRectF text_cursor_rect(const LaidOutText& text, const TextPlacement& placement, qsizetype position, double width) {
+    if (text.scale <= 0)
+        return {};
+    const double box_width = placement.box.width() / text.scale;
+    for (std::size_t p = 0; p < text.paragraphs.size(); ++p) {
+        const QTextLayout& paragraph = *text.paragraphs[p];
+        const bool last_paragraph = p + 1 == text.paragraphs.size();
+        const qsizetype local = std::clamp<qsizetype>(position - text.paragraph_starts[p], 0, paragraph.text().size());
+        if (!last_paragraph && position > text.paragraph_starts[p] + paragraph.text().size())
+            continue;
+        for (int i = 0; i < paragraph.lineCount(); ++i) {
+            const QTextLine line = paragraph.lineAt(i);
+            if (local >= line.textStart() + line.textLength() && i + 1 < paragraph.lineCount())
+                continue;
+            const double x = line_offset(box_width, line.naturalTextWidth(), placement.horizontal) +
+                             line.cursorToX(static_cast<int>(local));
+            double left = placement.box.left() + x * text.scale;
+            if (placement.box.width() >= width)
+                left = std::clamp(left, placement.box.left(), placement.box.right() - width);
+            return QRectF(left, block_top(text, placement) + line.y() * text.scale, width, line.height() * text.scale);
+        }
+    }
+    return {};
+}
+
 qsizetype text_position_at(const LaidOutText& text, const TextPlacement& placement, QPointF point) {
     if (text.scale <= 0 || text.paragraphs.empty())
         return 0;

@@ -285,13 +285,17 @@ void handle_key_input(std::string_view key, WindowContract& window, ExpressionTr
     trace.clear();
 }
 
+KeyInputHandler::KeyInputHandler(WeakWindow window, std::shared_ptr<calc_tree::ExpressionTree> tree,
+                                 std::ostream& trace)
+    : window_(std::move(window)), tree_(std::move(tree)), trace_(&trace), owner_(std::this_thread::get_id()) {}
+
 KeyInputHandler::KeyInputHandler(std::weak_ptr<WindowContract> window,
                                  std::shared_ptr<calc_tree::ExpressionTree> tree, std::ostream& trace)
-    : window_(std::move(window)), tree_(std::move(tree)), trace_(&trace), owner_(std::this_thread::get_id()) {}
+    : KeyInputHandler([weak = std::move(window)] { return weak.lock(); }, std::move(tree), trace) {}
 
 void KeyInputHandler::operator()(std::string_view key) const {
     if (std::this_thread::get_id() != owner_) return;
-    const std::shared_ptr<WindowContract> window = window_.lock();
+    const std::shared_ptr<WindowContract> window = window_ ? window_() : nullptr;
     if (!window || !tree_) return;
     handle_key_input(key, *window, *tree_, *trace_);
 }

@@ -28,13 +28,16 @@ std::string quote_key(std::string_view key);
 // after the window is gone, do nothing.
 class KeyInputHandler {
 public:
+    KeyInputHandler(WeakWindow window, std::shared_ptr<calc_tree::ExpressionTree> tree,
+                    std::ostream& trace = std::cout);
+    // A window that is its own contract, held by shared pointers.
     KeyInputHandler(std::weak_ptr<WindowContract> window, std::shared_ptr<calc_tree::ExpressionTree> tree,
                     std::ostream& trace = std::cout);
 
     void operator()(std::string_view key) const;
 
 private:
-    std::weak_ptr<WindowContract> window_;
+    WeakWindow window_;
     std::shared_ptr<calc_tree::ExpressionTree> tree_;
     std::ostream* trace_;
     std::thread::id owner_;

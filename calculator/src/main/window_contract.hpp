@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,5 +31,10 @@ public:
     virtual void set_result_text(std::string text) = 0;        // `result-text`
     virtual void set_error_text(std::string text) = 0;         // `error-text`
 };
+
+// A weak reference to a window: each upgrade gives the window's contract,
+// which keeps the window alive while it is held, or null once the window is
+// gone.
+using WeakWindow = std::function<std::shared_ptr<WindowContract>()>;
 
 }  // namespace calc

@@ -10,6 +10,10 @@ calculator=$1
 here=$(cd "$(dirname "$0")" && pwd)
 reader=${2:-$here/type_and_read.py}
 shift $(( $# < 2 ? $# : 2 ))
+# The default reader also presses Up, Home, F1 and Shift: each leaves its trace.
+if [ $# -eq 0 ] && [ "$reader" = "$here/type_and_read.py" ]; then
+  set -- 'Unknown: "\u{f700}"' 'Unknown: "\u{f729}"' 'Unknown: "\u{f704}"' 'Unknown: "\u{10}"'
+fi
 
 # shellcheck source=private_session.sh
 source "$here/private_session.sh"

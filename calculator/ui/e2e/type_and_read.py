@@ -1,6 +1,6 @@
 """Types "1+2" and Return into the calculator's window with X events, reads
-the result field over AT-SPI, then asks the window to close as a window
-manager would."""
+the result field over AT-SPI, presses keys without a character, then asks the
+window to close as a window manager would."""
 import os
 import sys
 
@@ -25,6 +25,8 @@ def main():
     focus(window_id)
     xdotool("key", "--window", str(window_id), "1", "plus", "2", "Return")
     wait_for("the result 3", lambda: result_text(window) == "3")
+    # Keys without a character reach the calculator too (its trace shows them).
+    xdotool("key", "--window", str(window_id), "Up", "Home", "F1", "Shift_L")
     print("typed 1+2 and Return, read 3; asking the window to close")
     request_close(window_id)
 

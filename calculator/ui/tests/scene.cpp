@@ -99,15 +99,7 @@ void Scene::type(std::string_view text) {
 }
 
 void Scene::press(Key key) {
-    tkt::Key sent = tkt::Key::Return;
-    switch (key) {
-        case Key::Enter: sent = tkt::Key::Return; break;
-        case Key::Left: sent = tkt::Key::Left; break;
-        case Key::Right: sent = tkt::Key::Right; break;
-        case Key::Backspace: sent = tkt::Key::Backspace; break;
-        case Key::Delete: sent = tkt::Key::Delete; break;
-    }
-    harness().press(sent);
+    harness().press(key);
     pass();
 }
 
@@ -153,6 +145,15 @@ std::vector<AccessibleText> Scene::accessible_texts() {
         // The window's own element is not one of its texts.
         if (node.depth > 0) out.push_back({role_name(node.role), node.name, node.value});
     }
+    return out;
+}
+
+std::vector<AccessibleEvent> Scene::accessible_events() {
+    static constexpr const char* kinds[] = {"added", "removed", "name", "value", "text", "focus", "other"};
+    harness().wait(1);
+    std::vector<AccessibleEvent> out;
+    for (const tkt::AccessibleEvent& event : tkt::WindowHarness::take_accessible_events())
+        out.push_back({kinds[static_cast<std::size_t>(event.kind)], {role_name(event.role), event.name, event.value}});
     return out;
 }
 

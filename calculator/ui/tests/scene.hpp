@@ -38,7 +38,16 @@ struct AccessibleText {
     std::string value;
 };
 
-enum class Key : std::uint8_t { Enter, Left, Right, Backspace, Delete };
+// An accessibility event as a screen reader would get it: "added",
+// "removed", "name", "value", "text", "focus" or "other", with the element's
+// role, name and value when it was sent.
+struct AccessibleEvent {
+    std::string kind;
+    AccessibleText element;
+};
+
+// Enter is the keypad's; Return sends the same text.
+using Key = tk::platform::testing::Key;
 
 class Scene {
 public:
@@ -57,7 +66,7 @@ public:
     // Input as the window system delivers it, each followed by a pass of
     // the event loop's work, so animations start at the event.
     void type(std::string_view text);  // printable characters
-    void press(Key key);
+    void press(Key key);  // each key alone, without modifiers
     void click(float x, float y);
     void move_pointer(float x, float y);
     // The left button alone, held down or let go where the pointer is sent.
@@ -76,6 +85,9 @@ public:
     void save_frame(const std::string& path);
     tk::Size minimum_size();
     std::vector<AccessibleText> accessible_texts();
+    // The accessibility events sent since the last call, after a turn of the
+    // event loop (which sends them).
+    std::vector<AccessibleEvent> accessible_events();
 
     // A node of the window's tree, in window coordinates.
     tk::Rect rect_of(std::uint32_t node) const;

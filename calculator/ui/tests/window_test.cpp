@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "main/key_input.hpp"
 #include "scene.hpp"
 #include "toolkit/core/change_tracker.hpp"
 #include "window_tree.hpp"
@@ -61,6 +65,24 @@ TEST(MainWindowStart, ContractAndGlobalsBeforeTheApplicationTouchesThem) {
     tk::process_pending_trackers();
 }
 
+TEST(MainWindowStart, KeyHandlerThatOutlivesItsWindowDoesNothing) {
+    auto created = main_window_new();
+    ASSERT_TRUE(std::holds_alternative<MainWindow>(created));
+    std::optional<MainWindow> window(std::get<MainWindow>(std::move(created)));
+    auto tree = std::make_shared<calc_tree::ExpressionTree>(calc_tree::new_tree());
+    std::ostringstream trace;
+    const KeyInputHandler handler(weak_window(*window), tree, trace);
+    handler("5");
+    EXPECT_EQ(trace.str(), "Number: 5\n");
+    EXPECT_EQ(window->selected_id(), 2);
+
+    window.reset();  // the last strong handle
+    trace.str("");
+    handler("6");
+    EXPECT_EQ(trace.str(), "");
+    EXPECT_EQ(calc_tree::tree_to_expression(*tree), "5");
+}
+
 TEST(MainWindowScene, ShowsAtItsMinimumWithEmptyFields) {
     Scene scene;
     EXPECT_EQ(scene.minimum_size().width, 350.0f);
@@ -93,6 +115,59 @@ TEST(MainWindowScene, TypedSumShowsItsResultInTheFieldAndToAccessibility) {
     EXPECT_TRUE(has_text(texts, "text", "1"));
     EXPECT_TRUE(has_text(texts, "text", "+"));
     EXPECT_TRUE(has_text(texts, "text", "2"));
+}
+
+TEST(MainWindowScene, KeysWithoutACharacterReachTheHandlerAndTraceAsUnknown) {
+    Scene scene;
+    for (const Key key : {Key::Up, Key::Home, Key::F1, Key::Shift}) scene.press(key);
+    EXPECT_EQ(scene.trace(),
+              "Unknown: \"\\u{f700}\"\n"
+              "Unknown: \"\\u{f729}\"\n"
+              "Unknown: \"\\u{f704}\"\n"
+              "Unknown: \"\\u{10}\"\n");
+}
+
+bool has_event(const std::vector<test::AccessibleEvent>& events, const std::string& kind, const std::string& role,
+               const std::string& name, const std::string& value = "") {
+    return std::any_of(events.begin(), events.end(), [&](const test::AccessibleEvent& e) {
+        return e.kind == kind && e.element.role == role && e.element.name == name && e.element.value == value;
+    });
+}
+
+TEST(MainWindowScene, AccessibilityAnnouncesWhatChangedWithoutBeingAsked) {
+    Scene scene;
+    scene.accessible_texts();  // a screen reader has looked once
+    scene.accessible_events();
+    EXPECT_TRUE(scene.accessible_events().empty());
+
+    scene.type("1+2");
+    scene.press(Key::Return);
+    const auto typed = scene.accessible_events();
+    EXPECT_TRUE(has_event(typed, "added", "text", "1"));
+    EXPECT_TRUE(has_event(typed, "added", "text", "+"));
+    EXPECT_TRUE(has_event(typed, "value", "text input", "", "3"));
+    EXPECT_TRUE(has_event(typed, "text", "text input", "", "3"));
+
+    const tk::Rect theme_key = scene.rect_of(node::kThemeKey);
+    scene.click(center_of(theme_key).x, center_of(theme_key).y);
+    const auto themed = scene.accessible_events();
+    EXPECT_TRUE(has_event(themed, "name", "text", "Light"));
+    EXPECT_FALSE(has_event(themed, "value", "text input", "", "3"));  // only what changed
+
+    const tk::Rect result = scene.rect_of(node::kResultText);
+    scene.click(result.x + 5, result.y + 25);
+    EXPECT_TRUE(has_event(scene.accessible_events(), "focus", "text input", "", "3"));
+
+    scene.type("i");
+    scene.press(Key::Right);
+    EXPECT_TRUE(has_event(scene.accessible_events(), "name", "text", "UI Structure"));  // the slide title
+    scene.type("i");
+
+    scene.press(Key::Delete);
+    const auto cleared = scene.accessible_events();
+    // Three pieces become one: the first piece is kept and renamed.
+    EXPECT_EQ(std::count_if(cleared.begin(), cleared.end(), [](const auto& e) { return e.kind == "removed"; }), 2);
+    EXPECT_TRUE(has_event(cleared, "name", "text", "_"));
 }
 
 TEST(MainWindowScene, ErrorOpensItsFieldOver100ms) {
@@ -240,6 +315,78 @@ TEST(MainWindowScene, SeparatorsFollowTheHelpPanelAndTheError) {
     EXPECT_FALSE(scene.part_exists(dyn::kSeparator2));
 }
 
+TEST(MainWindowScene, SeparatorAndClosingLinesAreOneFullRowInTheBorderColour) {
+    struct Case {
+        tk::ColorScheme scheme;
+        std::int32_t mode;
+        std::uint32_t colour;  // the border over the window's background
+    };
+    const Case cases[] = {
+        {tk::ColorScheme::Light, 0, 0x898989},  // black at 0x73 over #fafafa
+        {tk::ColorScheme::Dark, 0, 0x2e2e2e},   // white at 0x14 over #1c1c1c
+        {tk::ColorScheme::Light, 1, 0xcccccc},
+        {tk::ColorScheme::Light, 2, 0x444444},
+    };
+    for (const Case& c : cases) {
+        Scene scene(c.scheme, c.mode);
+        scene.window().set_help_visible(true);
+        scene.window().set_error_text("Parse error:\nx");
+        scene.pass();
+        scene.step(200);
+        scene.resize(360, 1200);  // room for every line
+        const test::Frame frame = scene.frame();
+        const float rows[] = {scene.part_rect(dyn::kSeparator1).y, scene.part_rect(dyn::kSeparator2).y,
+                              scene.part_rect(dyn::kSeparator3).y, scene.rect_of(node::kClosingLine).y};
+        for (const float y : rows) {
+            int wrong = 0;
+            for (int x = 0; x < frame.width; ++x) wrong += frame.at(x, static_cast<int>(y)) != rgb(c.colour);
+            EXPECT_EQ(wrong, 0) << "mode " << c.mode << ", row " << y << ": " << hex(frame.at(0, static_cast<int>(y)))
+                                << " at x 0, " << hex(frame.at(10, static_cast<int>(y))) << " at x 10";
+            // The rows beside the line keep the background.
+            EXPECT_NE(frame.at(10, static_cast<int>(y) - 1), rgb(c.colour));
+        }
+    }
+}
+
+TEST(MainWindowScene, ResultFieldDrawsItsTextCursorOnlyWhileFocused) {
+    Scene scene(tk::ColorScheme::Light, 1);  // Light: an opaque foreground
+    scene.type("12+3");
+    scene.press(Key::Return);
+    ASSERT_EQ(scene.window().result_text(), "15");
+    const tk::Rect input = scene.rect_of(node::kResultText);
+    const test::Frame unfocused = scene.frame();
+    // A press left of the right-aligned text puts the cursor before "15".
+    scene.click(input.x + 5, input.y + input.height / 2);
+    ASSERT_TRUE(scene.record().result_text_input.has_focus.get());
+    const test::Frame focused = scene.frame();
+    std::set<int> columns;
+    int changed = 0;
+    for (int y = static_cast<int>(input.y); y < static_cast<int>(input.y + input.height); ++y) {
+        for (int x = 0; x < focused.width; ++x) {
+            if (focused.at(x, y) == unfocused.at(x, y)) continue;
+            columns.insert(x);
+            ++changed;
+            EXPECT_COLOR(focused.at(x, y), scene.window().theme().foreground.get()) << x << "," << y;
+        }
+    }
+    // One column, one line of text high, just before the first glyph.
+    ASSERT_EQ(columns.size(), 1u);
+    int first_glyph = focused.width;
+    for (int y = static_cast<int>(input.y); y < static_cast<int>(input.y + input.height); ++y)
+        for (int x = 0; x < first_glyph; ++x)
+            if (unfocused.at(x, y) != unfocused.at(0, y)) first_glyph = x;
+    EXPECT_LE(*columns.begin(), first_glyph);
+    EXPECT_GE(*columns.begin(), first_glyph - 6);
+    EXPECT_GE(changed, 40);
+    // The focus back on the window (a press between the top row's keys):
+    // the cursor is gone.
+    const tk::Rect theme_key = scene.rect_of(node::kThemeKey);
+    const tk::Rect help_key = scene.rect_of(node::kHelpKey);
+    scene.click((theme_key.x + theme_key.width + help_key.x) / 2, help_key.y + 5);
+    EXPECT_FALSE(scene.record().result_text_input.has_focus.get());
+    EXPECT_EQ(scene.frame().argb, unfocused.argb);
+}
+
 TEST(MainWindowScene, ClickWhereTheClosedPanelHidesTheLeftKeySendsNothing) {
     Scene scene;
     const tk::Rect left = scene.rect_of(node::kLeftKey);
@@ -316,6 +463,20 @@ TEST(MainWindowScene, SelectedPiecesTakeTheAccentColour) {
         // "3" is the current node.
         EXPECT_COLOR(color, text == "3" ? theme.accent.get() : theme.foreground.get()) << text << " " << selected;
     }
+}
+
+TEST(MainWindowScene, PiecesStandAtTheirMeasuredFractionalWidths) {
+    Scene scene;
+    scene.type("12+34*56-78/90+1234");
+    scene.pass();
+    const ExpressionView& view = scene.record().input_field;
+    ASSERT_EQ(view.repeater.size(), 11u);
+    // Space Mono at 20 advances 12.24 per character; the nine pieces before
+    // the tenth hold 14 characters.
+    const tk::ItemTreeRc& tenth = view.repeater.instance(9);
+    EXPECT_FLOAT_EQ(tenth.vtable().item_geometry(tenth.borrow(), 0).x, 14 * 12.24f);
+    const tk::ItemTreeRc& first = view.repeater.instance(0);
+    EXPECT_FLOAT_EQ(first.vtable().item_geometry(first.borrow(), 0).width, 2 * 12.24f);
 }
 
 }  // namespace

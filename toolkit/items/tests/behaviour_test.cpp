@@ -30,6 +30,10 @@ public:
                             : ""),
              box);
     }
+    void draw_text_cursor(const Rect& box, std::string_view, const TextStyle&, const TextCursor& cursor) override {
+        note("cursor " + std::to_string(cursor.position) + " width " + std::to_string(static_cast<int>(cursor.width)),
+             box);
+    }
     void draw_image(const Rect& target, const Image&, Color) override { note("image", target); }
     void clip_children(const Rect& box) override { note("clip", box); }
 
@@ -143,6 +147,35 @@ TEST(ItemDrawing, TextInputShowsItsOrderedSelection) {
     EXPECT_EQ(renderer.calls, std::vector<std::string>{"text 12345 [1,4)"});
 }
 
+TEST(ItemDrawing, TextInputDrawsItsCursorOnlyWhileFocusedWithAWidth) {
+    struct Case {
+        float width;
+        bool focused;
+        bool enabled;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {1, true, true, true},
+        {1, false, true, false},
+        {0, true, true, false},
+        {1, true, false, false},
+    };
+    for (const Case& c : cases) {
+        TextInput input;
+        input.text.set("1\xCF\x80");  // "1π": the cursor stays on a character boundary
+        input.cursor_position.set(2);
+        input.anchor_position.set(2);
+        input.text_cursor_width.set(c.width);
+        input.has_focus.set(c.focused);
+        input.enabled.set(c.enabled);
+        FakeRenderer renderer;
+        draw_item({ItemKind::TextInput, &input}, {0, 0, 50, 20}, renderer);
+        std::vector<std::string> expected{"text 1\xCF\x80"};
+        if (c.drawn) expected.push_back("cursor 1 width 1");
+        EXPECT_EQ(renderer.calls, expected) << c.width << c.focused << c.enabled;
+    }
+}
+
 // Measures every text as 7.2 px per byte and 13.1 px per line; wrapped texts
 // take as many lines as the width needs.
 class FakeMeasurer final : public TextMeasurer {
@@ -164,7 +197,7 @@ void set_text(Text& text, const char* content, float width, TextWrap wrap) {
     text.wrap.set(wrap);
 }
 
-TEST(ItemLayoutInfo, TextsReportTheirMeasuredSizeRoundedUp) {
+TEST(ItemLayoutInfo, TextsReportTheirMeasuredWidthAndTheirHeightRoundedUp) {
     struct Case {
         TextWrap wrap;
         Orientation orientation;
@@ -193,7 +226,7 @@ TEST(ItemLayoutInfo, TextsReportTheirMeasuredSizeRoundedUp) {
 }
 
 TEST(ItemLayoutInfo, TextThatDoesNotWrapCanTakeItsOwnSizeAsItsSize) {
-    // "abc": 21.6 x 13.1, rounded up.
+    // "abc": 21.6 x 13.1; only the height is rounded up.
     FakeMeasurer measurer;
     const auto own_size = [&measurer](auto& text, ItemKind kind) {
         const ItemRef ref{kind, &text};
@@ -210,10 +243,10 @@ TEST(ItemLayoutInfo, TextThatDoesNotWrapCanTakeItsOwnSizeAsItsSize) {
     Text text;
     StyledText styled;
     TextInput input;
-    EXPECT_EQ(own_size(simple, ItemKind::SimpleText), (Size{22, 14}));
-    EXPECT_EQ(own_size(text, ItemKind::Text), (Size{22, 14}));
-    EXPECT_EQ(own_size(styled, ItemKind::StyledText), (Size{22, 14}));
-    EXPECT_EQ(own_size(input, ItemKind::TextInput), (Size{22, 14}));
+    EXPECT_EQ(own_size(simple, ItemKind::SimpleText), (Size{7.2f * 3, 14}));
+    EXPECT_EQ(own_size(text, ItemKind::Text), (Size{7.2f * 3, 14}));
+    EXPECT_EQ(own_size(styled, ItemKind::StyledText), (Size{7.2f * 3, 14}));
+    EXPECT_EQ(own_size(input, ItemKind::TextInput), (Size{7.2f * 3, 14}));
 }
 
 TEST(ItemLayoutInfo, TextIsMeasuredWithItsFontAndWrapping) {

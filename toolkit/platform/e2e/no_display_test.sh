@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # With no display to reach, a toolkit program must report the failure as a
 # value and end: status 1, standard error matching PATTERN ("^Error: " unless
-# given), both with no DISPLAY at all and with one nobody answers.
+# given), with no display named at all and with ones nobody answers.
 #   no_display_test.sh PROGRAM [PATTERN]
 # The program's settings go to a folder of its own, removed afterwards.
 set -uo pipefail
@@ -21,4 +21,9 @@ check() {
 }
 check "no DISPLAY" env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program"
 check "unreachable DISPLAY" env DISPLAY=:99999 QT_QPA_PLATFORM=xcb "$program"
+# Without a named platform: Wayland when WAYLAND_DISPLAY is set, else X11.
+check "neither display" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program"
+check "unreachable compositor" env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=tk-no-compositor "$program"
+check "unreachable compositor and X server" env -u QT_QPA_PLATFORM WAYLAND_DISPLAY=tk-no-compositor DISPLAY=:99999 \
+  "$program"
 exit $status

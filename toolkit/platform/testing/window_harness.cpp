@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <ostream>
 
@@ -62,7 +63,43 @@ void collect(const QWindow& window, QAccessibleInterface& node, int depth, std::
     }
 }
 
+AccessibleEventKind kind_of(QAccessible::Event type) {
+    switch (type) {
+        case QAccessible::ObjectCreated: return AccessibleEventKind::Added;
+        case QAccessible::ObjectDestroyed: return AccessibleEventKind::Removed;
+        case QAccessible::NameChanged: return AccessibleEventKind::NameChanged;
+        case QAccessible::ValueChanged: return AccessibleEventKind::ValueChanged;
+        case QAccessible::TextUpdated: return AccessibleEventKind::TextChanged;
+        case QAccessible::Focus: return AccessibleEventKind::Focus;
+        default: return AccessibleEventKind::Other;
+    }
+}
+
+std::vector<AccessibleEvent>& event_log() {
+    static std::vector<AccessibleEvent> log;
+    return log;
+}
+
+void keep_event(QAccessibleEvent* event) {
+    QAccessibleInterface* iface = event->accessibleInterface();
+    const bool live = iface && iface->isValid();
+    event_log().push_back({kind_of(event->type()), live ? role_of(iface->role()) : AccessibleRole::Other,
+                           live ? iface->text(QAccessible::Name).toStdString() : std::string(),
+                           live ? iface->text(QAccessible::Value).toStdString() : std::string()});
+}
+
 }  // namespace
+
+std::vector<AccessibleEvent> WindowHarness::take_accessible_events() {
+    static const bool installed = [] {
+        set_accessibility_event_sink(&keep_event);
+        return true;
+    }();
+    (void)installed;
+    std::vector<AccessibleEvent> taken;
+    std::swap(taken, event_log());
+    return taken;
+}
 
 void use_headless_platform() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 
@@ -92,21 +129,17 @@ void WindowHarness::type(std::string_view text, unsigned modifiers) {
 }
 
 void WindowHarness::press(Key key, unsigned modifiers) {
-    Qt::Key qt_key = Qt::Key_Return;
+    // In the order of Key.
+    static constexpr Qt::Key qt_keys[] = {
+        Qt::Key_Return, Qt::Key_Enter, Qt::Key_Left,     Qt::Key_Right,  Qt::Key_Backspace, Qt::Key_Delete,
+        Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Home,     Qt::Key_End,    Qt::Key_PageUp,    Qt::Key_PageDown,
+        Qt::Key_Insert, Qt::Key_F1,    Qt::Key_F12,      Qt::Key_Shift,  Qt::Key_Control,   Qt::Key_Alt,
+    };
+    static_assert(std::size(qt_keys) == static_cast<std::size_t>(Key::Alt) + 1);
     Qt::KeyboardModifiers qt_mods = qt_modifiers(modifiers);
-    switch (key) {
-        case Key::Return: qt_key = Qt::Key_Return; break;
-        case Key::Enter:
-            qt_key = Qt::Key_Enter;
-            qt_mods |= Qt::KeypadModifier;
-            break;
-        case Key::Left: qt_key = Qt::Key_Left; break;
-        case Key::Right: qt_key = Qt::Key_Right; break;
-        case Key::Backspace: qt_key = Qt::Key_Backspace; break;
-        case Key::Delete: qt_key = Qt::Key_Delete; break;
-        case Key::Shift: qt_key = Qt::Key_Shift; break;
-    }
-    QTest::keyClick(&adapter_.impl().window(), qt_key, qt_mods);
+    if (key == Key::Enter)
+        qt_mods |= Qt::KeypadModifier;
+    QTest::keyClick(&adapter_.impl().window(), qt_keys[static_cast<std::size_t>(key)], qt_mods);
 }
 
 void WindowHarness::move_pointer(float x, float y) { QTest::mouseMove(&adapter_.impl().window(), point(x, y)); }

@@ -48,7 +48,19 @@ enum class Key : std::uint8_t {
     Right,
     Backspace,
     Delete,
-    Shift,  // alone: a key without text
+    // Keys without a character of their own.
+    Up,
+    Down,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    F1,
+    F12,
+    Shift,
+    Control,
+    Alt,
 };
 
 // Modifier keys held during a key press; combine with |.
@@ -78,6 +90,16 @@ struct AccessibleNode {
     std::string value;
     AccessibleStates states;
     Rect rect;  // in window coordinates
+};
+
+// An accessibility event as the bridge would send it on, with the element's
+// name and value when it was sent (empty for one that is gone).
+enum class AccessibleEventKind : std::uint8_t { Added, Removed, NameChanged, ValueChanged, TextChanged, Focus, Other };
+struct AccessibleEvent {
+    AccessibleEventKind kind = AccessibleEventKind::Other;
+    AccessibleRole role = AccessibleRole::Other;
+    std::string name;
+    std::string value;
 };
 
 class WindowHarness {
@@ -129,6 +151,11 @@ public:
 
     // The window's element and every element under it, depth first.
     std::vector<AccessibleNode> accessible_tree() const;
+
+    // From now on, the accessibility events of every window of the process
+    // are kept here instead of going to a platform bridge; returns those
+    // kept since the last call.
+    static std::vector<AccessibleEvent> take_accessible_events();
 
 private:
     PlatformWindowAdapter& adapter_;

@@ -50,14 +50,14 @@ TEST_F(TextMeasure, SpaceMonoAdvancesAreTheFontsOwnFractions) {
     EXPECT_NEAR(measure("0", "Space Mono", 0).width, 12.24f, 1e-4f);
 }
 
-TEST_F(TextMeasure, LayoutQueriesRoundTheMeasurementUp) {
+TEST_F(TextMeasure, LayoutQueriesKeepTheWidthAndRoundTheHeightUp) {
     StyledText text;
     text.text.set("cos(12)");
     text.font_family.set("Space Mono");
     text.font_size.set(20);
     const LayoutInfo across = item_layout_info({ItemKind::StyledText, &text}, Orientation::Horizontal, measurer);
-    EXPECT_EQ(across.min, 86.0f);  // 85.68
-    EXPECT_EQ(across.preferred, 86.0f);
+    EXPECT_FLOAT_EQ(across.min, 7 * 12.24f);
+    EXPECT_FLOAT_EQ(across.preferred, 7 * 12.24f);
     const LayoutInfo down = item_layout_info({ItemKind::StyledText, &text}, Orientation::Vertical, measurer);
     EXPECT_EQ(down.preferred, std::ceil(measure("cos(12)", "Space Mono", 20).height));
 }

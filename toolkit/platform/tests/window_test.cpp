@@ -211,6 +211,19 @@ TEST_F(WindowTest, KeysReachTheFocusScopeAsText) {
         {Key::Delete, "\x7f"},
         {Key::Return, "\n"},
         {Key::Enter, "\n"},  // the keypad's
+        // Keys without a character: the conventional function-key texts.
+        {Key::Up, "\uF700"},
+        {Key::Down, "\uF701"},
+        {Key::F1, "\uF704"},
+        {Key::F12, "\uF70F"},
+        {Key::Insert, "\uF727"},
+        {Key::Home, "\uF729"},
+        {Key::End, "\uF72B"},
+        {Key::PageUp, "\uF72C"},
+        {Key::PageDown, "\uF72D"},
+        {Key::Shift, "\x10"},
+        {Key::Control, "\x11"},
+        {Key::Alt, "\x12"},
     };
     for (const Case& c : cases) {
         keys_.clear();
@@ -218,14 +231,11 @@ TEST_F(WindowTest, KeysReachTheFocusScopeAsText) {
         ASSERT_EQ(keys_.size(), 1u) << static_cast<int>(c.key);
         EXPECT_EQ(keys_[0], c.text) << static_cast<int>(c.key);
     }
-    // Other keys send Qt's text for them, whatever the modifiers.
+    // Other keys send Qt's text for them, whatever the modifiers; the
+    // modifier's own press comes first.
     keys_.clear();
     window().type("%", testing::ShiftModifier);
-    EXPECT_EQ(keys_, std::vector<std::string>{"%"});
-    // A key without text (a lone modifier) sends nothing.
-    keys_.clear();
-    window().press(Key::Shift);
-    EXPECT_TRUE(keys_.empty());
+    EXPECT_EQ(keys_, (std::vector<std::string>{"\x10", "%"}));
 }
 
 TEST_F(WindowTest, ReadOnlyInputSelectsCopiesAndPassesOtherKeysOn) {
@@ -244,7 +254,9 @@ TEST_F(WindowTest, ReadOnlyInputSelectsCopiesAndPassesOtherKeysOn) {
     EXPECT_EQ(selected_text(record_->input), "1268.1265413");
     window().type("c", testing::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1268.1265413"));
-    EXPECT_TRUE(keys_.empty());
+    // Only the two presses of Control itself went on.
+    EXPECT_EQ(keys_, (std::vector<std::string>{"\x11", "\x11"}));
+    keys_.clear();
     window().type("7");
     window().press(Key::Left);
     EXPECT_EQ(keys_, (std::vector<std::string>{"7", "\uF702"}));

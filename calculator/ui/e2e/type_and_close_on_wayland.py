@@ -1,0 +1,37 @@
+"""Types "1+2" and Return into the calculator running on Wayland (as X input
+to the compositor's window, which passes it on), reads the result over
+AT-SPI, then clicks the close button of the window's title bar.
+Arguments: the compositor's output size as WIDTHxHEIGHT; the window fills
+it below the desktop shell's panel, so its title bar's close button is at a
+known place."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
+from desktop import descendants, find_window, wait_for, xdotool  # noqa: E402
+
+TITLE = "Orvel - calculator"
+PANEL_HEIGHT = 32  # weston's desktop shell
+CLOSE_FROM_RIGHT, CLOSE_FROM_TOP = 17, 14  # the title bar's close button
+
+
+def result_text(window):
+    # The help slides' example results come first in tree order; the
+    # window's own result field is the last text input.
+    inputs = [c for c in descendants(window) if c.getRoleName() in ("text", "entry")]
+    return inputs[-1].queryText().getText(0, -1) if inputs else None
+
+
+def main():
+    width = int(sys.argv[1].split("x")[0])
+    window = wait_for("the window on the accessibility bus", lambda: find_window(TITLE))
+    # Without a window manager the X keyboard follows the pointer: into the
+    # compositor's window, over the calculator.
+    xdotool("mousemove", str(width // 2), "300")
+    xdotool("key", "--delay", "50", "1", "plus", "2", "Return")
+    wait_for("the result 3", lambda: result_text(window) == "3")
+    print("typed 1+2 and Return on Wayland, read 3; clicking the close button")
+    xdotool("mousemove", str(width - CLOSE_FROM_RIGHT), str(PANEL_HEIGHT + CLOSE_FROM_TOP), "click", "1")
+
+
+main()
