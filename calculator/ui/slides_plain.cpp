@@ -165,6 +165,7 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
         result.horizontal_alignment.set(tk::TextHorizontalAlignment::Right);
         result.enabled.set(true);
         result.width.set((tk::len(col::kCellWidth) - 5 - 5).to_float());
+        result.text_cursor_width.set(1.0f);
         result.selection_background_color.set(tk::Color::from_rgb(0x00, 0x78, 0xd4));
         result.selection_foreground_color.set_binding([palette] { return palette->scheme_color.get(); });
         result.height.set_binding([result = &result, &g] { return col::height_info(*result, g).preferred; });
@@ -177,6 +178,7 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
         result.enabled.set_constant();
         result.width.set_constant();
         result.selection_background_color.set_constant();
+        result.text_cursor_width.set_constant();
     }
     s.column.set_binding([p, &g] {
         std::vector<tk::LayoutInfo> cells;

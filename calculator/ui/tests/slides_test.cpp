@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,31 @@ TEST(HelpSlidesScene, ExampleExpressionHighlightsItsNode3AndErrorUsesTheErrorCol
         EXPECT_COLOR(error_frame.at(outer.x + 2, outer.y + 2), theme.background.get());
         EXPECT_COLOR(scene.record().slides.error_message.error_text.color.get(), error_foreground(theme.is_dark.get()));
     }
+}
+
+TEST(HelpSlidesScene, ExampleResultsTakeTheFocusAndA1PxCursorButNoEdits) {
+    Scene scene(tk::ColorScheme::Light, 1);  // Light: an opaque foreground
+    open_help_on(scene, 3);
+    for (std::uint32_t e = 0; e < 2; ++e) {
+        const tk::TextInput& result = scene.record().slides.result_field.examples[e].result;
+        const tk::Rect input = rect_of(scene, "result_example", e);
+        const test::Frame unfocused = scene.frame();
+        scene.click(input.x + 5, input.y + input.height / 2);
+        ASSERT_TRUE(result.has_focus.get()) << e;
+        const test::Frame focused = scene.frame();
+        std::set<int> columns;
+        for (int y = static_cast<int>(input.y); y < static_cast<int>(input.y + input.height); ++y) {
+            for (int x = static_cast<int>(input.x); x < static_cast<int>(input.x + input.width); ++x) {
+                if (focused.at(x, y) != unfocused.at(x, y)) columns.insert(x);
+            }
+        }
+        EXPECT_EQ(columns.size(), 1u) << e;
+        // Keys pass on to the window; the text stays.
+        scene.type("5");
+        scene.press(Key::Backspace);
+        EXPECT_EQ(result.text.get(), slides::kExampleResults[e]);
+    }
+    EXPECT_TRUE(scene.window().expression_pieces()->empty());
 }
 
 TEST(HelpSlidesScene, ThemeButtonCyclesTheThemeLikeTheThemeKey) {
