@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in the ordinary build, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then dispersio's fuzz
+# target for a minute, when clang is there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -10,3 +11,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/scripts/build.sh" build -DORVEL_WERROR=ON
 (cd "$root/build" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+
+"$root/scripts/fuzz.sh" 60

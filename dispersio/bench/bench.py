@@ -1,6 +1,7 @@
 """Times dispersio against `datamash -W sstdev 1` on the same file of
-10,000,000 numbers, in the same run, and checks dispersio's result against
-the exact value. Called by bench.sh.
+10,000,000 numbers, in the same run (the medians of five runs each), and
+dispersio through a pipe too; checks dispersio's result against the exact
+value. Called by bench.sh.
 
 Usage: bench.py PATH_TO_DISPERSIO
 """
@@ -46,6 +47,16 @@ def timed(command):
         return time.perf_counter() - start, result.stdout.decode().strip()
 
 
+def timed_through_pipe(command):
+    """The same input written into a pipe by cat."""
+    start = time.perf_counter()
+    writer = subprocess.Popen(["cat", DATA], stdout=subprocess.PIPE)
+    result = subprocess.run(command, stdin=writer.stdout, capture_output=True, check=True)
+    writer.stdout.close()
+    writer.wait()
+    return time.perf_counter() - start, result.stdout.decode().strip()
+
+
 def main():
     program = sys.argv[1]
     generate()
@@ -54,11 +65,13 @@ def main():
     # Reading the file from the page cache (the first read also fills it).
     read_time = min(timed(["dd", "of=/dev/null", "bs=1M", "status=none"])[0] for _ in range(3))
 
-    times = {"datamash": [], "dispersio": []}
+    runs = (("datamash", timed, ["datamash", "-W", "sstdev", "1"]), ("dispersio", timed, [program]),
+            ("dispersio through a pipe", timed_through_pipe, [program]))
+    times = {name: [] for name, _, _ in runs}
     outputs = {}
     for _ in range(ROUNDS):
-        for name, command in (("datamash", ["datamash", "-W", "sstdev", "1"]), ("dispersio", [program])):
-            seconds, output = timed(command)
+        for name, run, command in runs:
+            seconds, output = run(command)
             times[name].append(seconds)
             outputs[name] = output
 
@@ -68,15 +81,18 @@ def main():
     print(f"exact sample standard deviation: {exact.display(expected)}")
     for name in times:
         runs = " ".join(f"{t:.3f}" for t in times[name])
-        print(f"{name:9}  best {min(times[name]):.3f} s  median {statistics.median(times[name]):.3f} s  "
+        print(f"{name:25}  best {min(times[name]):.3f} s  median {statistics.median(times[name]):.3f} s  "
               f"(runs: {runs})  result {outputs[name]}")
+    median = {name: statistics.median(t) for name, t in times.items()}
     best = min(times["datamash"]) / min(times["dispersio"])
-    median = statistics.median(times["datamash"]) / statistics.median(times["dispersio"])
-    print(f"dispersio is {best:.2f}x faster than datamash (best against best), {median:.2f}x (median against median)")
+    ratio = median["datamash"] / median["dispersio"]
+    pipe = median["dispersio through a pipe"] / median["dispersio"]
+    print(f"dispersio is {ratio:.2f}x faster than datamash (median against median), {best:.2f}x (best against best)")
+    print(f"through a pipe dispersio takes {pipe:.2f}x its time from the file (medians)")
     print(f"dispersio's result is {ulps} unit(s) in the last place from the exact value")
-    print(f"goal (at least {GOAL:.0f}x, within 1 unit in the last place): "
-          f"{'met' if best >= GOAL and ulps <= 1 else 'not met'}")
-
+    same = outputs["dispersio"] == outputs["dispersio through a pipe"]
+    print(f"goal (median at least {GOAL:.0f}x, within 1 unit in the last place, the same result through a pipe): "
+          f"{'met' if ratio >= GOAL and ulps <= 1 and same else 'not met'}")
 
 if __name__ == "__main__":
     main()

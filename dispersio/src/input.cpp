@@ -117,13 +117,14 @@ private:
 // convert; from then on only counts them.
 class NumberSink {
 public:
-    NumberSink(Numbers& result, GrowingArray<double>& values) : result_(result), values_(values) {}
+    NumberSink(Numbers& result, GrowingArray<double>& values, Path path)
+        : result_(result), values_(values), quick_(path == Path::quick) {}
 
     // How far from a token's start the text may be read, for the walk to come.
     void set_readable_end(const char* readable_end) { readable_end_ = readable_end; }
 
     std::size_t quick(const char* p) {
-        if (!converting_) return 0;
+        if (!converting_ || !quick_) return 0;
         double value = 0.0;
         bool numeral = false;
         const std::size_t length = parse_short_numeral(p, value, numeral);
@@ -142,7 +143,8 @@ public:
         if (!converting_) return;
         const std::string_view token(begin, static_cast<std::size_t>(end - begin));
         double value = 0.0;
-        if (parse_number(token, static_cast<std::size_t>(readable_end_ - begin), value)) {
+        const std::size_t readable = quick_ ? static_cast<std::size_t>(readable_end_ - begin) : token.size();
+        if (parse_number(token, readable, value)) {
             add(value);
         } else {
             refuse(token);
@@ -165,14 +167,24 @@ private:
     GrowingArray<double>& values_;
     const char* readable_end_ = nullptr;
     bool converting_ = true;
+    bool quick_;
 };
 
-// The length of text[0, size) up to and with its last ASCII white space,
-// looked for from the end down to `from`; 0 when there is none there. No token
-// or character goes on across that byte.
-std::size_t through_last_ascii_space(const char* text, std::size_t from, std::size_t size) {
+// The length of text[0, size) up to and with its last white space, looked
+// for from the end down to `from`; 0 when there is none there. No token or
+// character goes on across that point. The text is followed by padding.
+std::size_t through_last_white_space(const char* text, std::size_t from, std::size_t size) {
     for (std::size_t length = size; length > from; --length) {
-        if (is_ascii_space(static_cast<unsigned char>(text[length - 1]))) return length;
+        const unsigned byte = static_cast<unsigned char>(text[length - 1]);
+        if (is_ascii_space(byte)) return length;
+        if (byte >= 0xC0) {  // the first byte of a sequence
+            char32_t code_point = 0;
+            const auto sequence = static_cast<std::size_t>(
+                decode_sequence(reinterpret_cast<const unsigned char*>(text + length - 1), code_point));
+            if (sequence != 0 && length - 1 + sequence <= size && is_non_ascii_space(code_point)) {
+                return length - 1 + sequence;
+            }
+        }
     }
     return 0;
 }
@@ -184,10 +196,10 @@ bool split_at_white_space(const char* text, std::size_t size, GrowingArray<std::
     return walk_tokens(text, size, sink);
 }
 
-Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, std::size_t block) {
+Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, std::size_t block, Path path) {
     constexpr std::size_t kLargestRead = std::size_t{1} << 30;
     Numbers result;
-    NumberSink sink(result, values);
+    NumberSink sink(result, values, path);
     GrowingArray<char> buffer;
     buffer.reserve(block + kInputPadding);
     std::size_t filled = 0;  // bytes read and not yet scanned, from buffer.data()
@@ -200,7 +212,10 @@ Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, st
             return result;
         }
         const bool at_end = got.bytes == 0;
-        const std::size_t space_free = filled;  // what is left from before holds no ASCII white space
+        // What is left from before holds no white space, but may end in the
+        // first bytes of one.
+        constexpr std::size_t kLongestSequence = 4;
+        const std::size_t space_free = filled >= kLongestSequence ? filled - (kLongestSequence - 1) : 0;
         filled += got.bytes;
         if (!result.utf8) {
             filled = 0;
@@ -208,7 +223,7 @@ Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, st
             // The scan may look past what it takes, up to kInputPadding bytes past what was read.
             char* const text = buffer.data();
             std::memset(text + filled, ' ', kInputPadding);
-            const std::size_t complete = at_end ? filled : through_last_ascii_space(text, space_free, filled);
+            const std::size_t complete = at_end ? filled : through_last_white_space(text, space_free, filled);
             sink.set_readable_end(text + filled + kInputPadding);
             result.utf8 = walk_tokens(text, complete, sink);
             std::memmove(text, text + complete, filled - complete);

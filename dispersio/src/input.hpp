@@ -43,8 +43,14 @@ struct Numbers {
 };
 
 // The size of the block that read_numbers reads into and scans while it is
-// still in the cache; a longer piece without ASCII white space grows it.
+// still in the cache; a longer piece without white space grows it.
 inline constexpr std::size_t kReadBlock = std::size_t{1} << 18;
+
+// How read_numbers converts the common token: quick looks at a short token
+// as a whole and converts it from its digits; careful walks every token one
+// character at a time and converts it with the standard library. Both give
+// the same results, bit for bit.
+enum class Path { quick, careful };
 
 // Reads the input to its end and, block by block, checks, splits and converts
 // it as split_at_white_space and then parse_number on each token would,
@@ -52,6 +58,7 @@ inline constexpr std::size_t kReadBlock = std::size_t{1} << 18;
 // the first one that does not convert, and from there on only counts tokens.
 // After bytes that are not UTF-8 it only reads on, since a failed read still
 // comes first.
-Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, std::size_t block = kReadBlock);
+Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, std::size_t block = kReadBlock,
+                     Path path = Path::quick);
 
 }  // namespace dispersio

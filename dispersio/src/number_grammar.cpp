@@ -1,9 +1,13 @@
 #include "number_grammar.hpp"
 
+#include "exact_decimal.hpp"
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -69,13 +73,18 @@ struct CharacterMasks {
 #endif
 }
 
+// The bits of the first `size` bytes of a block.
+constexpr std::uint32_t in_block(std::size_t size) {
+    return size == kBlock ? ~std::uint32_t{0} : (std::uint32_t{1} << size) - 1;
+}
+
 enum class Verdict { numeral, not_a_number, other_characters };
 
 // The numeral check of a token of at most 32 bytes, from the masks of its
 // characters. A token with characters other than digits, points, exponent
 // marks and signs gets other_characters: it may be a word.
 [[gnu::always_inline]] inline Verdict check_block(CharacterMasks masks, std::size_t size) {
-    const std::uint32_t in_token = size == kBlock ? ~std::uint32_t{0} : (std::uint32_t{1} << size) - 1;
+    const std::uint32_t in_token = in_block(size);
     const std::uint32_t digits = masks.digits & in_token;
     const std::uint32_t points = masks.points & in_token;
     const std::uint32_t marks = masks.exponent_marks & in_token;
@@ -181,14 +190,109 @@ double convert_numeral(const char* begin, const char* end) {
     return value;
 }
 
+// The value of the eight ASCII digits in `v`, the first in the lowest byte:
+// pairs, then fours, then all eight, in three multiplications.
+[[gnu::always_inline]] inline std::uint64_t eight_digits(std::uint64_t v) {
+    v -= 0x3030303030303030;
+    v = v * 10 + (v >> 8);  // bytes 0, 2, 4, 6: the two-digit numbers
+    constexpr std::uint64_t kPairs = 0x000000FF000000FF;
+    return ((v & kPairs) * (100 + (std::uint64_t{1000000} << 32)) +
+            ((v >> 16) & kPairs) * (1 + (std::uint64_t{10000} << 32))) >>
+           32;
+}
+
+[[gnu::always_inline]] inline std::uint64_t load_eight(const char* p) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+}
+
+// The value of the first `count` (0 to 8) ASCII digits of the word `v`: they
+// go to the end of a word of "0"s, with no branch on the count.
+[[gnu::always_inline]] inline std::uint64_t leading_digits(std::uint64_t v, std::size_t count) {
+    const auto half_unused = static_cast<unsigned>(4 * (8 - count));  // a shift by 64 is not defined
+    const std::uint64_t leading = (~std::uint64_t{0} << half_unused) << half_unused;
+    return eight_digits(((v << half_unused) << half_unused) | (0x3030303030303030 & ~leading));
+}
+
+constexpr std::size_t kMostQuickDigits = std::numeric_limits<std::uint64_t>::digits10;
+
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, kMostQuickDigits + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+// The value of the `count` ASCII digits from `p`, at most 20 of them and
+// below 2^64 in value, the first eight given as the word `first`; reads 24
+// bytes from `p`, so within a block that starts at most one byte earlier.
+[[gnu::always_inline]] inline std::uint64_t digits_value(std::uint64_t first, const char* p, std::size_t count) {
+    constexpr std::size_t kWord = 8;
+    if (count <= kWord) return leading_digits(first, count);
+    if (count <= 2 * kWord) {
+        return eight_digits(first) * kPowersOfTen[count - kWord] + leading_digits(load_eight(p + kWord), count - kWord);
+    }
+    return (eight_digits(first) * kPowersOfTen[kWord] + eight_digits(load_eight(p + kWord))) *
+               kPowersOfTen[count - 2 * kWord] +
+           leading_digits(load_eight(p + 2 * kWord), count - 2 * kWord);
+}
+
+// Converts a numeral of at most 32 bytes, given the masks of its characters
+// (check_block said numeral): without a further walk when it has at most 19
+// digits, at most 7 before the point, and a short exponent; else as
+// convert_numeral. Reads 32 bytes from `begin`.
+double convert_short_numeral(const char* begin, std::size_t size, CharacterMasks masks) {
+    constexpr std::size_t kWord = 8;
+    const std::uint32_t marks = masks.exponent_marks & in_block(size);
+    const std::uint32_t points = masks.points & in_block(size);
+    const std::size_t mark = marks != 0 ? static_cast<std::size_t>(std::countr_zero(marks)) : size;
+    const std::size_t point = points != 0 ? static_cast<std::size_t>(std::countr_zero(points)) : mark;
+    const std::size_t whole_begin = masks.signs & 1;
+    const std::size_t whole_digits = point - whole_begin;
+    const std::size_t fraction_digits = points != 0 ? mark - point - 1 : 0;
+    // The digits with the point in between: the point goes, the digits
+    // before it move up one place, and a leading "0" fills the first.
+    const std::size_t length = mark - whole_begin;
+    if (length - (points != 0 ? 1 : 0) > kMostQuickDigits || (points != 0 && whole_digits >= kWord)) {
+        return convert_numeral(begin, begin + size);
+    }
+    const char* const digits = begin + whole_begin;
+    std::uint64_t first = load_eight(digits);
+    if (points != 0) {
+        const std::uint64_t before = (std::uint64_t{1} << (8 * whole_digits)) - 1;
+        first = (first & ~((before << 8) | 0xFF)) | ((first & before) << 8) | '0';
+    }
+    int exponent = 0;
+    if (marks != 0) {
+        constexpr std::size_t kMostExponentDigits = 4;  // beyond every quick power of ten
+        const char* p = begin + mark + 1;
+        const bool negative = *p == '-';
+        if (is_sign(*p)) ++p;
+        if (static_cast<std::size_t>(begin + size - p) > kMostExponentDigits) return convert_numeral(begin, begin + size);
+        for (; p != begin + size; ++p) exponent = exponent * 10 + (*p - '0');
+        if (negative) exponent = -exponent;
+    }
+    const std::uint64_t significand = digits_value(first, digits, length);
+    double magnitude = 0.0;
+    if (significand != 0 &&
+        !exact_decimal_to_double(significand, exponent - static_cast<int>(fraction_digits), magnitude)) {
+        return convert_numeral(begin, begin + size);
+    }
+    const std::uint64_t sign = std::uint64_t{*begin == '-'} << 63;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign);
+}
+
 }  // namespace
 
 bool parse_number(std::string_view token, std::size_t readable, double& value) {
     const char* const begin = token.data();
     const char* const end = begin + token.size();
     if (readable >= kBlock && token.size() <= kBlock) {
-        switch (check_block(classify_block(begin), token.size())) {
-            case Verdict::numeral: value = convert_numeral(begin, end); return true;
+        const CharacterMasks masks = classify_block(begin);
+        switch (check_block(masks, token.size())) {
+            case Verdict::numeral: value = convert_short_numeral(begin, token.size(), masks); return true;
             case Verdict::not_a_number: return false;
             case Verdict::other_characters: return parse_word(token, value);
         }
@@ -208,7 +312,7 @@ std::size_t parse_short_numeral(const char* p, double& value, bool& numeral) {
     const unsigned next = static_cast<unsigned char>(p[size]);
     if (size == 0 || !(next == ' ' || next - 0x09u < 5u)) return 0;
     numeral = check_block(masks, size) == Verdict::numeral;
-    if (numeral) value = convert_numeral(p, p + size);
+    if (numeral) value = convert_short_numeral(p, size, masks);
     return size;
 }
 

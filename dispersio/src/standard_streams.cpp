@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -63,6 +64,12 @@ void prepare_standard_streams() {
     for (const int stream : {kInput, kOutput, kError}) _setmode(stream, _O_BINARY);
 #else
     std::signal(SIGPIPE, SIG_IGN);
+#ifdef F_SETPIPE_SZ
+    // A pipe of 64 KB would wake the reader for every 64 KB written; the
+    // call fails, harmlessly, when standard input is no pipe.
+    constexpr int kPipeSize = 1 << 20;
+    ::fcntl(kInput, F_SETPIPE_SZ, kPipeSize);
+#endif
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -43,6 +44,15 @@ std::optional<double> parse(std::string_view token) {
     EXPECT_EQ(block_accepts, character_accepts) << token;
     if (!block_accepts || !character_accepts) return std::nullopt;
     EXPECT_EQ(std::memcmp(&by_block, &by_character, sizeof(double)), 0) << token;
+    // In a block of exactly 32 bytes, where a sanitizer sees any read past it.
+    if (token.size() <= 32) {
+        const auto exact_block = std::make_unique<char[]>(32);
+        std::memset(exact_block.get(), ' ', 32);
+        std::memcpy(exact_block.get(), token.data(), token.size());
+        double in_block = -1.0;
+        EXPECT_TRUE(parse_number(std::string_view(exact_block.get(), token.size()), 32, in_block)) << token;
+        EXPECT_EQ(std::memcmp(&by_block, &in_block, sizeof(double)), 0) << token;
+    }
     return by_block;
 }
 
@@ -146,6 +156,43 @@ TEST(NumberGrammar, ConvertsShortestFormsOfRandomDoublesExactly) {
     }
 }
 
+// Exact midpoints between neighbouring doubles go to the even one, written
+// as integers (2^53 and up) and with a point (below 2^53), near and off the
+// midpoint; and neighbours of powers of two, where the spacing halves.
+TEST(NumberGrammar, RoundsMidpointsToEvenAndKnowsPowersOfTwo) {
+    std::mt19937_64 random(13);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t m = (std::uint64_t{1} << 52) | (random() & ((std::uint64_t{1} << 52) - 1));
+        for (int scale = -3; scale <= 8; ++scale) {
+            std::string text;
+            if (scale >= 0) {  // (2m + 1) · 2^(scale - 1): a whole number from 2^53 on
+                const std::uint64_t midpoint = (2 * m + 1) << scale;
+                text = std::to_string(midpoint / 2) + (midpoint % 2 != 0 ? ".5" : "");
+            } else {  // (2m + 1) / 2^(1 - scale), in decimal with 1 - scale digits after the point
+                std::uint64_t digits = 2 * m + 1;
+                for (int k = 0; k < 1 - scale; ++k) digits *= 5;
+                std::string all = std::to_string(digits);
+                text = all.substr(0, all.size() - static_cast<std::size_t>(1 - scale)) + "." +
+                       all.substr(all.size() - static_cast<std::size_t>(1 - scale));
+            }
+            for (const std::string& token : {text, text + "1", std::string("-") + text, text + "e0", std::string("+00") + text}) {
+                const auto value = parse(token);
+                ASSERT_TRUE(value.has_value()) << token;
+                ASSERT_TRUE(same_double(*value, std::strtod(token.c_str(), nullptr))) << token;
+            }
+        }
+    }
+    for (const char* token : {"9007199254740993", "9007199254740995", "0.99999999999999994", "0.99999999999999995",
+                              "0.9999999999999999", "1.0000000000000001", "1.0000000000000002", "4611686018427387903",
+                              "4611686018427387904", "1e22", "1e23", "9999999999999999999e-22", "1e-22",
+                              "2.2250738585072014e-308", "1.7976931348623157e308", "4503599627370495.5",
+                              "4503599627370496.5", "0.000000000000000000000001", "123456789012345678e-27"}) {
+        const auto value = parse(token);
+        ASSERT_TRUE(value.has_value()) << token;
+        EXPECT_TRUE(same_double(*value, std::strtod(token, nullptr))) << token;
+    }
+}
+
 // ---------------------------------------------------------------- splitting
 
 struct Split {
@@ -194,13 +241,13 @@ const std::vector<char32_t> kWhiteSpace = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,
 TEST(Split, CutsAtTheTwentyFiveWhiteSpaceCodePointsOnly) {
     ASSERT_EQ(kWhiteSpace.size(), 25u);
     for (const char32_t space : kWhiteSpace) {
-        const Split result = split("1" + utf8(space) + "2" + utf8(space));
+        const Split result = split(std::string("1").append(utf8(space)).append("2").append(utf8(space)));
         EXPECT_TRUE(result.utf8);
         EXPECT_EQ(result.tokens, (std::vector<std::string>{"1", "2"})) << static_cast<unsigned>(space);
     }
     for (const char32_t other : {0x00, 0x08, 0x0E, 0x1C, 0x1F, 0x7F, 0x84, 0x86, 0x9F, 0x200B, 0x2060, 0xFEFF,
                                  0x180E, 0x1FFF, 0x200C, 0x2027, 0x202A, 0x205E, 0x2FFF, 0x3001, 0x10FFFF}) {
-        const std::string joined = "1" + utf8(other) + "2";
+        const std::string joined = std::string("1").append(utf8(other)).append("2");
         const Split result = split(joined + " 3");
         EXPECT_TRUE(result.utf8);
         EXPECT_EQ(result.tokens, (std::vector<std::string>{joined, "3"})) << static_cast<unsigned>(other);
@@ -365,8 +412,8 @@ TEST(ReadNumbers, CountsConvertsAndQuotesTheFirstInvalidToken) {
          {7777777777777777777777777777777.0, 77777777777777777777777777777777.0, 777777777777777777777777777777777.0}},
         {"1e5e5 2 x", 3, "1e5e5", {}},
         {"3 x 1e5e5", 3, "x", {3}},
-        {"1 2 " + digits31 + "-", 3, digits31 + "-", {1, 2}},
-        {"1 2 x" + std::string(3000, ' ') + "4 5", 5, "x", {1, 2}},
+        {std::string("1 2 ") + digits31 + "-", 3, digits31 + "-", {1, 2}},
+        {std::string("1 2 x") + std::string(3000, ' ') + "4 5", 5, "x", {1, 2}},
         {"abc", 1, "abc", {}},
         // Non-ASCII white space ends a token; other characters belong to it.
         {"1\xc2\xa0" "2\xe3\x80\x80", 2, std::nullopt, {1, 2}},
@@ -431,7 +478,7 @@ TEST(ReadNumbers, LargestMagnitudeStandsInfinityForNaNAndInfinity) {
 TEST(ReadNumbers, AgreesWithTheSeparateStepsOnRandomTexts) {
     const std::vector<std::string> words = {"1e5e5", "inf", "-NaN", "x", "+-5", ".", "5.", "1e", "\xc3\xa9",
                                             "1\xe2\x80\x8b" "2", std::string(30, '9'), std::string(31, '9'),
-                                            std::string(32, '9'), "0." + std::string(40, '0') + "1e30"};
+                                            std::string(32, '9'), std::string("0.") + std::string(40, '0') + "1e30"};
     const std::vector<std::string> separators = {" ", "\n", "\r\n", "\t", "  ", "\xc2\xa0", "\xe3\x80\x80", "\xc2\x85"};
     std::mt19937_64 random(5);
     for (int i = 0; i < 20000; ++i) {
@@ -450,7 +497,7 @@ TEST(ReadNumbers, AgreesWithTheSeparateStepsOnRandomTexts) {
             }
             if (k + 1 < count || random() % 2 == 0) text += separators[random() % separators.size()];
         }
-        if (random() % 50 == 0) text.insert(random() % (text.size() + 1), "\xff");
+        if (random() % 50 == 0) text.insert(random() % (text.size() + 1), 1, '\xff');
         expect_same_reading(text);
         if (::testing::Test::HasFailure()) return;
     }

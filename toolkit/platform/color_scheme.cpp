@@ -1,4 +1,7 @@
 #include "toolkit/platform/portal_color_scheme.hpp"
+#if defined(_WIN32)
+#include "toolkit/platform/registry_color_scheme.hpp"
+#endif
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -6,7 +9,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace tk::platform {
 namespace {
@@ -29,18 +31,10 @@ bool session_bus_available() {
 #if defined(_WIN32)
 class RegistryColorSchemeSource final : public ColorSchemeSource {
 public:
-    RegistryColorSchemeSource() {
-        QSettings personalize(
-            QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
-            QSettings::NativeFormat);
-        const QVariant light = personalize.value(QStringLiteral("AppsUseLightTheme"));
-        if (light.isValid())
-            scheme_ = light.toInt() == 0 ? ColorScheme::Dark : ColorScheme::Light;
-    }
     ColorScheme scheme() const override { return scheme_; }
 
 private:
-    ColorScheme scheme_ = ColorScheme::Unknown;
+    ColorScheme scheme_ = registry_color_scheme();
 };
 #endif
 

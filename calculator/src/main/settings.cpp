@@ -14,7 +14,9 @@
 #include <toml++/toml.h>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -24,6 +26,7 @@
 #else
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -87,14 +90,21 @@ std::optional<std::string> settings_text(const UserSettings& settings) {
 
 enum class WriteOutcome { Written, Exists, OpenFailed, WriteFailed };
 
+// Permission bits to give a new file; nothing for the system's default.
+using Mode = std::optional<unsigned>;
+
 #ifdef _WIN32
 using Descriptor = int;
 
-WriteOutcome open_new(const fs::path& path, Descriptor& fd) {
-    fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd >= 0) return WriteOutcome::Written;
-    return errno == EEXIST ? WriteOutcome::Exists : WriteOutcome::OpenFailed;
+Descriptor open_new(const fs::path& path, Mode) {
+    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
+
+Descriptor open_existing(const fs::path& path, bool truncate) {
+    return _wopen(path.c_str(), _O_WRONLY | _O_BINARY | (truncate ? _O_TRUNC : 0));
+}
+
+Mode mode_of(const fs::path&) { return std::nullopt; }
 
 bool write_all(Descriptor fd, std::string_view text) {
     while (!text.empty()) {
@@ -111,10 +121,27 @@ long process_id() { return static_cast<long>(_getpid()); }
 #else
 using Descriptor = int;
 
-WriteOutcome open_new(const fs::path& path, Descriptor& fd) {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return WriteOutcome::Written;
-    return errno == EEXIST ? WriteOutcome::Exists : WriteOutcome::OpenFailed;
+// A new file takes the given bits exactly, whatever the umask says.
+Descriptor open_new(const fs::path& path, Mode mode) {
+    const Descriptor fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 && mode && ::fchmod(fd, static_cast<mode_t>(*mode)) != 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        errno = EPERM;
+        return -1;
+    }
+    return fd;
+}
+
+// Never blocks: the caller has made sure it is a regular file.
+Descriptor open_existing(const fs::path& path, bool truncate) {
+    return ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (truncate ? O_TRUNC : 0));
+}
+
+Mode mode_of(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<unsigned>(info.st_mode & 07777);
 }
 
 bool write_all(Descriptor fd, std::string_view text) {
@@ -133,15 +160,19 @@ bool close_file(Descriptor fd) { return ::close(fd) == 0; }
 long process_id() { return static_cast<long>(::getpid()); }
 #endif
 
-// Creates `path`, which must not exist yet, and writes `text` to disk. A file
-// this call created but could not complete is removed again.
-WriteOutcome write_new_file(const fs::path& path, std::string_view text) {
-    Descriptor fd{};
-    const WriteOutcome opened = open_new(path, fd);
-    if (opened != WriteOutcome::Written) return opened;
+// Writes `text` through an open descriptor to disk and closes it.
+bool write_and_close(Descriptor fd, std::string_view text) {
     const bool written = write_all(fd, text) && flush_to_disk(fd);
     const bool closed = close_file(fd);
-    if (written && closed) return WriteOutcome::Written;
+    return written && closed;
+}
+
+// Creates `path`, which must not exist yet, and writes `text` to disk. A file
+// this call created but could not complete is removed again.
+WriteOutcome write_new_file(const fs::path& path, std::string_view text, Mode mode = std::nullopt) {
+    const Descriptor fd = open_new(path, mode);
+    if (fd < 0) return errno == EEXIST ? WriteOutcome::Exists : WriteOutcome::OpenFailed;
+    if (write_and_close(fd, text)) return WriteOutcome::Written;
     std::error_code ignored;
     fs::remove(path, ignored);
     return WriteOutcome::WriteFailed;
@@ -149,25 +180,57 @@ WriteOutcome write_new_file(const fs::path& path, std::string_view text) {
 
 // Writes `text` into a fresh temporary file next to `path`, named after it
 // so a stale one is recognisable.
-std::variant<fs::path, SettingsError> write_temporary(const fs::path& path, std::string_view text) {
+std::variant<fs::path, WriteOutcome> write_temporary(const fs::path& path, std::string_view text, Mode mode) {
     static std::atomic<unsigned> counter{0};
-    const std::string stem = "." + path.filename().string() + "." + std::to_string(process_id()) + ".";
+    std::string stem = ".";
+    stem += path.filename().string();
+    stem += '.';
+    stem += std::to_string(process_id());
+    stem += '.';
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path temporary = path.parent_path() / (stem + std::to_string(counter++) + ".tmp");
-        switch (write_new_file(temporary, text)) {
-            case WriteOutcome::Written: return temporary;
-            case WriteOutcome::Exists: continue;
-            case WriteOutcome::OpenFailed: return failure(kOpen);
-            case WriteOutcome::WriteFailed: return failure(kWrite);
-        }
+        const WriteOutcome outcome = write_new_file(temporary, text, mode);
+        if (outcome == WriteOutcome::Written) return temporary;
+        if (outcome != WriteOutcome::Exists) return outcome;
     }
-    return failure(kOpen);
+    return WriteOutcome::OpenFailed;
 }
 
 bool rename_over(const fs::path& from, const fs::path& to) {
     std::error_code error;
     fs::rename(from, to, error);
     return !error;
+}
+
+// The file a plain write to `path` would reach: symbolic links are followed
+// (relative ones from their own folder), so the link itself stays a link.
+fs::path link_target(fs::path path) {
+    std::error_code error;
+    for (int hop = 0; hop < 40 && fs::is_symlink(path, error); ++hop) {
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+// Whether the existing file could be opened for writing, as a plain
+// create-or-truncate write would open it; the file is not changed.
+bool may_write(const fs::path& path) {
+    const Descriptor fd = open_existing(path, false);
+    if (fd < 0) return false;
+    close_file(fd);
+    return true;
+}
+
+// The plain write: the existing file emptied and written in place. Used when
+// the finished file cannot be put in its place (the folder is not writable,
+// or the system refuses to replace a file another program holds open).
+std::optional<SettingsError> rewrite_in_place(const fs::path& path, std::string_view text) {
+    const Descriptor fd = open_existing(path, true);
+    if (fd < 0) return failure(kOpen);
+    if (!write_and_close(fd, text)) return failure(kWrite);
+    return std::nullopt;
 }
 
 std::optional<UserSettings> parse_settings(std::string_view text) {
@@ -292,7 +355,8 @@ std::optional<UserSettings> load_settings(const fs::path& path) {
         std::error_code error;
         const fs::file_status status = fs::status(path, error);
         if (status.type() == fs::file_type::not_found) return create_default(path);
-        if (error) return std::nullopt;
+        // A FIFO or a device could block the start or never end.
+        if (error || status.type() != fs::file_type::regular) return std::nullopt;
         std::ifstream in(path, std::ios::binary);
         if (!in) return std::nullopt;
         std::ostringstream content;
@@ -316,12 +380,22 @@ std::optional<SettingsError> store_settings(const fs::path& path, const UserSett
     const std::optional<std::string> text = settings_text(settings);
     if (!text) return failure(kSerialize);
 
-    auto temporary = write_temporary(path, *text);
-    if (auto* failed = std::get_if<SettingsError>(&temporary)) return *failed;
+    // An existing target must be a regular file that may be written, as for a
+    // plain write; a read-only one is left exactly as it is.
+    const fs::path target = link_target(path);
+    const fs::file_status status = fs::status(target, error);
+    const bool exists = status.type() != fs::file_type::not_found;
+    if (exists && (error || status.type() != fs::file_type::regular || !may_write(target))) return failure(kOpen);
+
+    auto temporary = write_temporary(target, *text, exists ? mode_of(target) : std::nullopt);
+    if (const auto* outcome = std::get_if<WriteOutcome>(&temporary)) {
+        if (*outcome == WriteOutcome::OpenFailed && exists) return rewrite_in_place(target, *text);
+        return failure(*outcome == WriteOutcome::WriteFailed ? kWrite : kOpen);
+    }
     const fs::path& written = std::get<fs::path>(temporary);
-    if (!(replace ? replace(written, path) : rename_over(written, path))) {
+    if (!(replace ? replace(written, target) : rename_over(written, target))) {
         fs::remove(written, error);
-        return failure(kWrite);
+        return exists ? rewrite_in_place(target, *text) : failure(kWrite);
     }
     return std::nullopt;
 }

@@ -51,16 +51,21 @@ std::variant<std::string, SettingsError> windows_settings_path(const SystemLooku
 std::variant<std::filesystem::path, SettingsError> settings_file_path(const SystemLookup& lookup);
 
 // Reads the settings; a missing file is created holding the defaults, never
-// replacing a file that appeared in the meantime. Nothing on any failure.
+// replacing a file that appeared in the meantime. Nothing on any failure,
+// and at once for anything but a regular file (a FIFO would block).
 std::optional<UserSettings> load_settings(const std::filesystem::path& path);
 
 // The step that moves the finished temporary file over the settings file;
-// false when it fails.
+// false when it fails (Windows refuses while another program holds the file).
 using ReplaceStep = std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)>;
 
 // Writes the whole file through a temporary file in the same folder, so the
-// old file stays intact until the new one is complete on disk. An empty
-// `replace` renames.
+// old file stays intact until the new one is complete on disk. As a plain
+// create-or-truncate write would: a symbolic link is followed and stays a
+// link, the file keeps its permission bits, a file that may not be written
+// (read-only, a folder, a FIFO or device) is left as it is, and where the
+// temporary file cannot be made or put in place an existing file is
+// rewritten in place. An empty `replace` renames.
 std::optional<SettingsError> store_settings(const std::filesystem::path& path, const UserSettings& settings,
                                             const ReplaceStep& replace = {});
 

@@ -7,6 +7,8 @@ known place."""
 import os
 import sys
 
+import pyatspi
+
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
 from desktop import descendants, find_window, wait_for, xdotool  # noqa: E402
 
@@ -28,6 +30,8 @@ def main():
     # Without a window manager the X keyboard follows the pointer: into the
     # compositor's window, over the calculator.
     xdotool("mousemove", str(width // 2), "300")
+    # Keys typed before the compositor gives the window its keyboard are lost.
+    wait_for("the window to be active", lambda: window.getState().contains(pyatspi.STATE_ACTIVE))
     xdotool("key", "--delay", "50", "1", "plus", "2", "Return")
     wait_for("the result 3", lambda: result_text(window) == "3")
     print("typed 1+2 and Return on Wayland, read 3; clicking the close button")

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "math_lib/math_lib.hpp"
+#include "math_lib/elementary.hpp"
 
 namespace math_lib {
 namespace {
@@ -43,17 +44,17 @@ Outcome<double> factorial(double x) {
     return whole_factorial(x);
 }
 
-Outcome<double> power(double a, double b) {
+Outcome<double> raise(double a, double b) {
     if (b < 0.0) return CalcError::math(MathErrorKind::NegativeNumber);
     if (!is_whole(b)) return CalcError::parse("Exponent needs to be whole");
     const double n = std::fmin(std::trunc(b), largest_exponent);
-    return std::pow(a, n);
+    return power(a, n);
 }
 
 // The root of the given index: the reciprocal of the index first, then the power.
 Outcome<double> root(double index, double radicand) {
     if (radicand < 0.0) return CalcError::math(MathErrorKind::NegativeNumber);
-    return std::pow(radicand, 1.0 / index);
+    return power(radicand, 1.0 / index);
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ Outcome<double> evaluate_reverse_polish(TokenList tokens) {
                         stack.push_back(a / b);
                         break;
                     case K::Power:
-                        if (!push(power(a, b))) return error;
+                        if (!push(raise(a, b))) return error;
                         break;
                     default:  // UnicodeRoot: index a, radicand b
                         if (!push(root(a, b))) return error;
@@ -127,9 +128,9 @@ Outcome<double> evaluate_reverse_polish(TokenList tokens) {
                 const double x = pop();
                 const std::string& name = token.name;
                 if (name == "sin") {
-                    stack.push_back(std::sin(x));
+                    stack.push_back(sine(x));
                 } else if (name == "cos") {
-                    stack.push_back(std::cos(x));
+                    stack.push_back(cosine(x));
                 } else if (name == "deg") {
                     stack.push_back((x * 180.0) / pi);
                 } else if (name == "rad") {

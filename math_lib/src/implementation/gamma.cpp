@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "math_lib/math_lib.hpp"
+#include "math_lib/elementary.hpp"
 
 namespace math_lib {
 namespace {
@@ -41,11 +42,11 @@ double gamma(double x) {
     if (x < 0.5) {
         // Γ(x) = π ÷ (sin(πx) × Γ(1 − x)), with Γ(1 − x) formed inline.
         for (int k = 1; k <= 10; ++k) d[k] = static_cast<double>(k) - x;
-        const double s = std::sin(x * pi);
+        const double s = sine(x * pi);
         const double m = (s * series(d)) * scale;
         const double y = 0.5 - x;
         const double b = (g + y) / e;
-        const double p = std::pow(b, y);
+        const double p = power(b, y);
         return pi / (p * m);
     }
     // x of 0.5 or more, and NaN.
@@ -53,7 +54,7 @@ double gamma(double x) {
     const double t = series(d) * scale;
     const double y = x - 0.5;
     const double b = (g + y) / e;
-    return std::pow(b, y) * t;
+    return power(b, y) * t;
 }
 
 }  // namespace math_lib

@@ -1,4 +1,5 @@
 #include "main/settings.hpp"
+#include "file_bytes.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -113,16 +114,8 @@ protected:
         fs::remove_all(dir, ignored);
     }
 
-    static void write(const fs::path& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    }
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    static void write(const fs::path& path, const std::string& bytes) { calc_test::write_bytes(path, bytes); }
+    static std::string read(const fs::path& path) { return calc_test::read_bytes(path); }
     // The names in a folder, to see that no temporary file is left behind.
     static std::vector<std::string> names(const fs::path& folder) {
         std::vector<std::string> out;
@@ -237,7 +230,7 @@ TEST_F(SettingsFiles, FailedStoreKeepsTheOldFileAndLeavesNoTemporary) {
     fs::create_directories(dir / "folder.toml");
     const FailCase cases[] = {
         {"folder is a regular file", dir / "plain" / "default-config.toml", "Failed to create directory"},
-        {"file is a folder", dir / "folder.toml", "Failed to write configuration file"},
+        {"file is a folder", dir / "folder.toml", "Failed to open configuration file"},
         {"no parent folder", "default-config.toml",
          "Bad configuration directory: \"default-config.toml\" is a root or prefix"},
     };
@@ -260,39 +253,165 @@ TEST(SettingsStore, StoreIntoAFolderNobodyMayWrite) {
 }
 #endif
 
-#ifndef _WIN32
-TEST_F(SettingsFiles, StoreIntoAReadOnlyFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-    write(dir / "default-config.toml", "theme_mode = 1\n");
-    ::chmod(dir.c_str(), 0555);
-    EXPECT_EQ(calc::store_settings(dir / "default-config.toml", UserSettings{2}),
-              SettingsError{"Failed to open configuration file"});
-    EXPECT_EQ(read(dir / "default-config.toml"), "theme_mode = 1\n");
-}
-#endif
-
-TEST_F(SettingsFiles, StoreInterruptedBeforeTheRenameKeepsTheOldFile) {
+TEST_F(SettingsFiles, StoreStagesTheWholeFileBeforeReplacingTheOldOne) {
     const fs::path file = dir / "default-config.toml";
     write(file, "theme_mode = 1\n");
     std::string staged;
     std::string target_then;
-    const calc::ReplaceStep interrupted = [&](const fs::path& from, const fs::path& to) {
+    const calc::ReplaceStep observed = [&](const fs::path& from, const fs::path& to) {
         staged = read(from);
         target_then = read(to);
         EXPECT_EQ(from.parent_path(), to.parent_path());
-        return false;
+        std::error_code error;
+        fs::rename(from, to, error);
+        return !error;
     };
-    EXPECT_EQ(calc::store_settings(file, UserSettings{2}, interrupted),
-              SettingsError{"Failed to write configuration file"});
+    EXPECT_EQ(calc::store_settings(file, UserSettings{2}, observed), std::nullopt);
     EXPECT_EQ(staged, "theme_mode = 2\n");
     EXPECT_EQ(target_then, "theme_mode = 1\n");
-    EXPECT_EQ(read(file), "theme_mode = 1\n");
+    EXPECT_EQ(read(file), "theme_mode = 2\n");
     EXPECT_EQ(names(dir), std::vector<std::string>{"default-config.toml"});
 }
 
+// As when another program holds the file open and the system refuses to
+// replace it: the file is rewritten in place, as a plain write would.
+TEST_F(SettingsFiles, RefusedReplaceRewritesTheFileInPlace) {
+    const calc::ReplaceStep refused = [](const fs::path&, const fs::path&) { return false; };
+    const fs::path file = dir / "default-config.toml";
+    write(file, "# a longer file than the one that replaces it\ntheme_mode = 1\n");
+    EXPECT_EQ(calc::store_settings(file, UserSettings{2}, refused), std::nullopt);
+    EXPECT_EQ(read(file), "theme_mode = 2\n");
+    EXPECT_EQ(names(dir), std::vector<std::string>{"default-config.toml"});
+
+    // With no file yet there is nothing to rewrite: the save fails cleanly.
+    const fs::path fresh = dir / "new" / "default-config.toml";
+    EXPECT_EQ(calc::store_settings(fresh, UserSettings{2}, refused),
+              SettingsError{"Failed to write configuration file"});
+    EXPECT_TRUE(fs::is_empty(fresh.parent_path()));
+}
+
+#ifndef _WIN32
+TEST_F(SettingsFiles, StoreKeepsThePermissionBits) {
+    const fs::path file = dir / "default-config.toml";
+    for (const fs::perms bits : {fs::perms(0600), fs::perms(0640), fs::perms(0604), fs::perms(0664)}) {
+        write(file, "theme_mode = 1\n");
+        fs::permissions(file, bits);
+        EXPECT_EQ(calc::store_settings(file, UserSettings{2}), std::nullopt);
+        EXPECT_EQ(fs::status(file).permissions(), bits) << std::oct << static_cast<unsigned>(bits);
+        EXPECT_EQ(read(file), "theme_mode = 2\n");
+    }
+}
+
+TEST_F(SettingsFiles, StoreFollowsSymbolicLinks) {
+    fs::create_directories(dir / "real");
+    fs::create_directories(dir / "config");
+    write(dir / "real" / "settings.toml", "theme_mode = 1\n");
+    struct LinkCase {
+        const char* what;
+        fs::path link;
+        fs::path points_to;
+    };
+    const LinkCase cases[] = {
+        {"absolute", dir / "config" / "absolute.toml", dir / "real" / "settings.toml"},
+        {"relative to its folder", dir / "config" / "relative.toml", "../real/settings.toml"},
+        {"to another link", dir / "config" / "chained.toml", "absolute.toml"},
+        {"to a file not made yet", dir / "config" / "dangling.toml", "../real/later.toml"},
+    };
+    std::int32_t mode = 2;
+    for (const auto& c : cases) {
+        fs::create_symlink(c.points_to, c.link);
+        EXPECT_EQ(calc::store_settings(c.link, UserSettings{mode}), std::nullopt) << c.what;
+        EXPECT_TRUE(fs::is_symlink(c.link)) << c.what;
+        EXPECT_EQ(fs::read_symlink(c.link), c.points_to) << c.what;
+        EXPECT_EQ(read(c.link), "theme_mode = " + std::to_string(mode) + "\n") << c.what;
+        ++mode;
+    }
+    EXPECT_EQ(read(dir / "real" / "settings.toml"), "theme_mode = 4\n");
+    EXPECT_EQ(read(dir / "real" / "later.toml"), "theme_mode = 5\n");
+    std::vector<std::string> real = names(dir / "real");
+    std::sort(real.begin(), real.end());
+    EXPECT_EQ(real, (std::vector<std::string>{"later.toml", "settings.toml"}));
+}
+
+// A FIFO would block the start until some program writes to it; a device may
+// never end. Neither is read or written.
+TEST_F(SettingsFiles, FilesThatAreNotRegularAreNeitherReadNorWritten) {
+    const fs::path fifo = dir / "fifo.toml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const fs::path& path : {fifo, fs::path("/dev/zero"), fs::path("/dev/null")}) {
+        EXPECT_EQ(calc::load_settings(path), std::nullopt) << path;
+    }
+    EXPECT_EQ(calc::store_settings(fifo, UserSettings{2}), SettingsError{"Failed to open configuration file"});
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(names(dir), std::vector<std::string>{"fifo.toml"});
+
+    FakeSystem system{{{"HOME", dir.string()}, {"XDG_CONFIG_HOME", dir.string()}}, {}, {}};
+    fs::create_directories(dir / "orvel_calculator");
+    ASSERT_EQ(::mkfifo((dir / "orvel_calculator" / "default-config.toml").c_str(), 0644), 0);
+    EXPECT_EQ(calc::load_theme_setting(system.lookup()), 0);
+}
+
+// These need an ordinary user's permissions: root may write anything. CI runs
+// them once more as an ordinary user (tests/as_ordinary_user.sh).
+class SettingsPermissions : public SettingsFiles {
+protected:
+    void SetUp() override {
+        if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+        SettingsFiles::SetUp();
+    }
+};
+
+TEST_F(SettingsPermissions, ReadOnlyFileIsNotReplaced) {
+    const fs::path file = dir / "default-config.toml";
+    write(file, "theme_mode = 1\n");
+    fs::permissions(file, fs::perms(0444));
+    EXPECT_EQ(calc::store_settings(file, UserSettings{2}), SettingsError{"Failed to open configuration file"});
+    EXPECT_EQ(read(file), "theme_mode = 1\n");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0444));
+    EXPECT_EQ(names(dir), std::vector<std::string>{"default-config.toml"});
+
+    std::ostringstream errors;
+    FakeSystem system{{{"HOME", dir.string()}, {"XDG_CONFIG_HOME", (dir / "config").string()}}, {}, {}};
+    fs::create_directories(dir / "config" / "orvel_calculator");
+    fs::copy_file(file, dir / "config" / "orvel_calculator" / "default-config.toml");
+    calc::save_theme_setting(2, system.lookup(), errors);
+    EXPECT_EQ(errors.str(), "Unable to save theme: Failed to open configuration file\n");
+}
+
+TEST_F(SettingsPermissions, UnwritableFolderGetsTheFileRewrittenInPlace) {
+    const fs::path file = dir / "default-config.toml";
+    write(file, "# a longer file than the one that replaces it\ntheme_mode = 1\n");
+    fs::permissions(dir, fs::perms(0555));
+    EXPECT_EQ(calc::store_settings(file, UserSettings{2}), std::nullopt);
+    EXPECT_EQ(read(file), "theme_mode = 2\n");
+    EXPECT_EQ(names(dir), std::vector<std::string>{"default-config.toml"});
+
+    // Without a file to rewrite, the folder's refusal is the failure.
+    fs::permissions(dir, fs::perms(0755));
+    fs::create_directories(dir / "locked");
+    fs::permissions(dir / "locked", fs::perms(0555));
+    EXPECT_EQ(calc::store_settings(dir / "locked" / "default-config.toml", UserSettings{2}),
+              SettingsError{"Failed to open configuration file"});
+    fs::permissions(dir / "locked", fs::perms(0755));
+}
+#endif
+
+// A user whose folders are all inside `home`, by this system's rules.
+FakeSystem user_in(const fs::path& home) {
+#ifdef _WIN32
+    return {{{"USERPROFILE", home.string()}, {"APPDATA", (home / "Roaming").string()}}, {}, {}};
+#else
+    return {{{"HOME", home.string()}}, {}, {}};
+#endif
+}
+
 TEST_F(SettingsFiles, ThemeRoundTripThroughTheUsersFolder) {
-    FakeSystem system{{{"HOME", dir.string()}}, {}, {}};
+    const FakeSystem system = user_in(dir);
+#ifdef _WIN32
+    const fs::path file = dir / "Roaming" / "Orvel_calculator" / "config" / "default-config.toml";
+#else
     const fs::path file = dir / ".config" / "orvel_calculator" / "default-config.toml";
+#endif
     std::ostringstream errors;
 
     EXPECT_EQ(calc::load_theme_setting(system.lookup()), 0);
@@ -316,9 +435,15 @@ TEST_F(SettingsFiles, SaveFailuresArePrintedAndLoadFailuresAreSilent) {
     };
     const SaveCase cases[] = {
         {"no home folder", {}, std::string("Unable to save theme: ") + kNoHome + "\n"},
+#ifdef _WIN32
+        {"folder cannot be made",
+         {{{"USERPROFILE", dir.string()}, {"APPDATA", (dir / "plain").string()}}, {}, {}},
+         "Unable to save theme: Failed to create directory\n"},
+#else
         {"folder cannot be made",
          {{{"HOME", dir.string()}, {"XDG_CONFIG_HOME", (dir / "plain").string()}}, {}, {}},
          "Unable to save theme: Failed to create directory\n"},
+#endif
     };
     for (const auto& c : cases) {
         std::ostringstream errors;
