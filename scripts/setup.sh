@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libtomlplusplus-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
-  xvfb xauth xdotool dbus dbus-x11 at-spi2-core python3 python3-pyatspi
+  xvfb xauth xdotool x11-apps dbus dbus-x11 at-spi2-core python3 python3-pyatspi
   qt6-wayland weston
   # dispersio's fuzz target (clang, libFuzzer) and its peak-memory check (GNU time)
   clang libclang-rt-14-dev time

@@ -143,6 +143,13 @@ std::string theme_name(std::int32_t mode, bool is_dark) {
     return is_dark ? "Dark" : "Light";
 }
 
+std::string current_theme_name(Theme& theme) {
+    const std::int32_t mode = theme.theme_mode.get();
+    return mode_is(mode, 0) ? std::string("Native") : theme_name(mode, theme.is_dark.get());
+}
+
+std::int32_t next_theme_mode(std::int32_t mode) { return mode > 1 ? 0 : mode + 1; }
+
 tk::TextMeasurer& text_measurer(Globals& globals) {
     return globals.adapter_slot.get_or_init()->text_measurer();
 }

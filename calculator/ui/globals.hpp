@@ -90,6 +90,12 @@ bool theme_is_dark(std::int32_t mode, tk::ColorScheme reported);
 
 // "Native", "Dark" or "Light", as the theme key's corner shows it.
 std::string theme_name(std::int32_t mode, bool is_dark);
+// The same, read as a binding reads it: `is_dark` only away from Native.
+std::string current_theme_name(Theme& theme);
+
+// The mode a click on a theme key moves to: 0, 1, 2, then 0 again; a mode
+// above 2 gives 0, a negative one moves up by one.
+std::int32_t next_theme_mode(std::int32_t mode);
 
 // Error field rules, computed from `is-dark` as the error field does.
 tk::Color error_background(bool is_dark);

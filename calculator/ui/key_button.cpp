@@ -267,4 +267,12 @@ void init_key_button(KeyButton& key) {
     });
 }
 
+void init_fixed_size_key(KeyButton& key, float width, float height) {
+    key.width.set(width);
+    key.height.set(height);
+    key.width.set_constant();
+    key.height.set_constant();
+    init_key_button(key);
+}
+
 }  // namespace calc::ui

@@ -78,6 +78,9 @@ struct KeyButton {
 // evaluated.
 void init_key_button(KeyButton& key);
 
+// The same for a key whose size never changes.
+void init_fixed_size_key(KeyButton& key, float width, float height);
+
 // The content colour of the key's icon, label and key-bind text.
 tk::Color key_content_color(const KeyButton& key);
 

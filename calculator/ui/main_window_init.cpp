@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "slide_content.hpp"
 #include "support.hpp"
 #include "toolkit/core/numeric.hpp"
 #include "window_internal.hpp"
@@ -18,10 +19,7 @@ void init_callbacks(MainWindowRecord& r) {
     MainWindowRecord* p = &r;
     Theme* theme = r.host.globals->theme.get();
     r.focus_scope.key_pressed.set_handler([p](std::string text) { p->key_input.call(std::move(text)); });
-    r.cycle_theme.set_handler([theme] {
-        const std::int32_t mode = theme->theme_mode.get();
-        theme->theme_mode.set(mode < 2 ? mode + 1 : 0);
-    });
+    r.cycle_theme.set_handler([theme] { theme->theme_mode.set(next_theme_mode(theme->theme_mode.get())); });
     r.toggle_help.set_handler([p] { p->help_visible.set(!p->help_visible.get()); });
     r.move_left.set_handler([p] { p->key_input.call(std::string(kLeftCode)); });
     r.move_right.set_handler([p] { p->key_input.call(std::string(kRightCode)); });
@@ -35,13 +33,7 @@ void init_callbacks(MainWindowRecord& r) {
 
 void init_keys(MainWindowRecord& r) {
     MainWindowRecord* p = &r;
-    const auto fixed = [](KeyButton& key, float width, float height) {
-        key.width.set(width);
-        key.height.set(height);
-        key.width.set_constant();
-        key.height.set_constant();
-        init_key_button(key);
-    };
+    const auto fixed = init_fixed_size_key;
     fixed(r.theme_key, 90.0f, 30.0f);
     r.theme_key.key_bind.set_binding([p] { return p->theme_name.get(); });
     r.theme_key.active.set(false);
@@ -76,6 +68,7 @@ void main_window_init(MainWindowRecord& r) {
     r.separators[2].condition.set_binding([p] { return !p->error_text.get().empty(); });
 
     init_expression_view(r.input_field);
+    init_slides(r.slides, *g);
 
     tk::set_animated_binding<tk::Color>(r.window.background, [theme] { return theme->background.get(); },
                                         kAnimation100ms);
@@ -86,12 +79,11 @@ void main_window_init(MainWindowRecord& r) {
     r.error_text.set("testing an error that could occur");
     r.help_slide.set(0);
     r.result_text.set("156.358");
-    r.theme_name.set_binding([theme] { return theme_name(theme->theme_mode.get(), theme->is_dark.get()); });
+    r.theme_name.set_binding([theme] { return current_theme_name(*theme); });
     tk::set_animated_binding<float>(
         r.help_panel_height, [p] { return p->help_visible.get() ? kHelpPanelOpenHeight : 0.0f; }, kAnimation200ms);
     r.slide_titles.set_binding([] {
-        return std::make_shared<const std::vector<std::string>>(std::vector<std::string>{
-            "Buttons", "UI Structure", "Input Field", "Result Field", "Error Message", "Theme", "About"});
+        return std::make_shared<const std::vector<std::string>>(slides::kTitles.begin(), slides::kTitles.end());
     });
     r.help_visible.set(false);
     init_layouts(r);

@@ -25,8 +25,6 @@ namespace calc::ui {
 
 inline constexpr std::int32_t kLastSlide = 6;
 inline constexpr float kHelpPanelOpenHeight = 460.0f;
-inline constexpr float kSlideWidth = 300.0f;
-inline constexpr float kSlideHeight = 400.0f;
 
 using StringModel = std::shared_ptr<const std::vector<std::string>>;
 

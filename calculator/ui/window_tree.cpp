@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "icons.hpp"
@@ -149,6 +150,14 @@ struct MainWindowTree {
         using What = tk::AccessibleStringProperty;
         if (index == node::kSlideTitle && what == What::Label) {
             result = r.slide_title.text.get();
+            return true;
+        }
+        for (std::uint32_t k = 0; k < node::kSlideInteriors.size(); ++k) {
+            if (!node::kSlideInteriors[k].contains(index)) continue;
+            std::optional<std::string> text =
+                slide_accessible_text(r.slides, k, node::kSlideInteriors[k].local(index), what);
+            if (!text) return false;
+            result = std::move(*text);
             return true;
         }
         if (index == node::kResultText) {

@@ -1,7 +1,9 @@
 // libFuzzer target: reads arbitrary bytes through the quick path and the
 // careful path, whole and in small pieces, and stops at the first
 // difference in the tokens counted, the values (bit for bit), the first
-// invalid token or the result. Built and run by scripts/fuzz.sh.
+// invalid token or the result (with the first pass over the values gathered
+// while reading on the quick side, taken afterwards on the careful one).
+// Built and run by scripts/fuzz.sh.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -57,10 +59,11 @@ void expect_same(const Reading& quick, const Reading& careful) {
     for (std::size_t i = 0; i < quick.values.size(); ++i) {
         if (!same_bits(quick.values.data()[i], careful.values.data()[i])) differ("value");
     }
-    if (!same_bits(a.largest.value(), b.largest.value())) differ("largest magnitude");
+    if (!same_bits(a.first_pass.largest(), b.first_pass.largest())) differ("largest magnitude");
     if (b.token_count < 2 || b.first_invalid) return;
-    const auto x = dispersio::sample_standard_deviation(quick.values.view(), a.largest.value());
-    const auto y = dispersio::sample_standard_deviation(careful.values.view(), b.largest.value());
+    // The first pass gathered while reading against the one taken afterwards.
+    const auto x = dispersio::sample_standard_deviation(quick.values.view(), a.first_pass);
+    const auto y = dispersio::sample_standard_deviation(careful.values.view(), b.first_pass.largest());
     if (x.index() != y.index()) differ("result kind");
     if (const double* value = std::get_if<double>(&x); value != nullptr && !same_bits(*value, std::get<double>(y))) {
         differ("result");

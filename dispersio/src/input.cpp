@@ -114,11 +114,15 @@ private:
 };
 
 // Converts the tokens from first to last into the values until one does not
-// convert; from then on only counts them.
+// convert; from then on only counts them. The count, the first pass and the
+// place of the next value are kept in the sink itself, where no byte of the
+// text can alias them, and handed over by finish().
 class NumberSink {
 public:
     NumberSink(Numbers& result, GrowingArray<double>& values, Path path)
-        : result_(result), values_(values), quick_(path == Path::quick) {}
+        : result_(result), values_(values), quick_(path == Path::quick) {
+        next_ = limit_ = values.data() + values.size();
+    }
 
     // How far from a token's start the text may be read, for the walk to come.
     void set_readable_end(const char* readable_end) { readable_end_ = readable_end; }
@@ -129,7 +133,7 @@ public:
         bool numeral = false;
         const std::size_t length = parse_short_numeral(p, value, numeral);
         if (length == 0) return 0;
-        ++result_.token_count;
+        ++token_count_;
         if (numeral) {
             add(value);
         } else {
@@ -139,7 +143,7 @@ public:
     }
 
     void token(const char* begin, const char* end) {
-        ++result_.token_count;
+        ++token_count_;
         if (!converting_) return;
         const std::string_view token(begin, static_cast<std::size_t>(end - begin));
         double value = 0.0;
@@ -151,10 +155,25 @@ public:
         }
     }
 
+    // Puts the count, the first pass and the values into their places.
+    void finish() {
+        values_.extend_by(static_cast<std::size_t>(next_ - (values_.data() + values_.size())));
+        result_.token_count = token_count_;
+        result_.first_pass = first_pass_;
+    }
+
 private:
     void add(double value) {
-        values_.push_back(value);
-        result_.largest.add(value);
+        if (next_ == limit_) make_room();
+        *next_++ = value;
+        first_pass_.add(value);
+    }
+
+    [[gnu::noinline]] void make_room() {
+        finish();
+        values_.grow();
+        next_ = values_.data() + values_.size();
+        limit_ = values_.data() + values_.capacity();
     }
 
     // The text it points into is about to be overwritten: the token is kept as a copy.
@@ -165,6 +184,10 @@ private:
 
     Numbers& result_;
     GrowingArray<double>& values_;
+    double* next_ = nullptr;
+    double* limit_ = nullptr;
+    std::size_t token_count_ = 0;
+    FirstPass first_pass_;
     const char* readable_end_ = nullptr;
     bool converting_ = true;
     bool quick_;
@@ -208,6 +231,7 @@ Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, st
         const std::size_t room = std::min(buffer.capacity() - filled - kInputPadding, kLargestRead);
         const Transfer got = source(buffer.data() + filled, room);
         if (got.error != 0) {
+            sink.finish();
             result.read_error = os_error_text(got.error);
             return result;
         }
@@ -229,7 +253,10 @@ Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, st
             std::memmove(text, text + complete, filled - complete);
             filled -= complete;
         }
-        if (at_end) return result;
+        if (at_end) {
+            sink.finish();
+            return result;
+        }
     }
 }
 

@@ -39,7 +39,7 @@ struct Numbers {
     bool utf8 = true;                          // false: the input is not UTF-8
     std::size_t token_count = 0;               // the tokens, whether they convert or not
     std::optional<std::string> first_invalid;  // the first token that is no number
-    LargestMagnitude largest;                  // of the values converted
+    FirstPass first_pass;                      // over the values converted
 };
 
 // The size of the block that read_numbers reads into and scans while it is

@@ -51,7 +51,7 @@ int run() {
     if (numbers.token_count < 2) return fail("Need >=2 numbers on stdin");
     if (numbers.first_invalid) return fail("Invalid number in input: '" + *numbers.first_invalid + "'");
 
-    const auto deviation = dispersio::sample_standard_deviation(values.view(), numbers.largest.value());
+    const auto deviation = dispersio::sample_standard_deviation(values.view(), numbers.first_pass);
     if (const auto* error = std::get_if<math_lib::MathErrorKind>(&deviation)) {
         return fail("Error computing dispersio: " + std::string(math_lib::to_string(*error)));
     }

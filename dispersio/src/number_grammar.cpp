@@ -284,7 +284,78 @@ double convert_short_numeral(const char* begin, std::size_t size, CharacterMasks
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign);
 }
 
+// Which of the 32 bytes from `p` are no digits and which are points, bit i
+// for p[i]; the bits from 32 on count as no digits, so that a search for
+// one always ends.
+struct DigitsAndPoints {
+    std::uint64_t others;
+    std::uint64_t points;
+};
+
+[[gnu::always_inline]] inline DigitsAndPoints find_digits_and_points(const char* p) {
+#ifdef DISPERSIO_SSE2
+    const auto digit_mask = [](__m128i bytes) {
+        const __m128i shifted = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>('0' + 128)));
+        return static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + 10)))));
+    };
+    const auto point_mask = [](__m128i bytes) {
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
+    };
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const std::uint32_t digits = digit_mask(low) | digit_mask(high) << 16;
+    const std::uint32_t points = point_mask(low) | point_mask(high) << 16;
+#else
+    std::uint32_t digits = 0;
+    std::uint32_t points = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        digits |= std::uint32_t{is_digit(p[i])} << i;
+        points |= std::uint32_t{p[i] == '.'} << i;
+    }
+#endif
+    return {~std::uint64_t{digits}, points};
+}
+
 }  // namespace
+
+std::size_t parse_plain_numeral(const char* p, double& value) {
+    constexpr std::size_t kWord = 8;
+    const std::size_t sign = is_sign(*p) ? 1 : 0;
+    const char* const digits = p + sign;
+    DigitsAndPoints masks = find_digits_and_points(p);
+    masks.others >>= sign;
+    masks.points >>= sign;
+    // The whole digits end at the first byte that is no digit; when that is
+    // a point, the fraction's digits end at the next one.
+    const auto whole_digits = static_cast<std::size_t>(std::countr_zero(masks.others));
+    const bool point = ((masks.points >> whole_digits) & 1) != 0;
+    const std::uint64_t after_whole = point ? masks.others & (masks.others - 1) : masks.others;
+    const auto end = static_cast<std::size_t>(std::countr_zero(after_whole));
+    // At least one digit and at most 19, at most 7 of them before a point;
+    // the token within the block and followed by ASCII white space.
+    const std::size_t digit_count = end - (point ? 1 : 0);
+    if (digit_count - 1 >= kMostQuickDigits || (point && whole_digits >= kWord)) return 0;
+    const unsigned next = static_cast<unsigned char>(digits[end]);
+    if (!(next == ' ' || next - 0x09u < 5u)) return 0;
+    // The point goes: the digits before it move up one place and a "0"
+    // fills the first.
+    std::uint64_t first = load_eight(digits);
+    if (point) {
+        const std::uint64_t before = (std::uint64_t{1} << (8 * whole_digits)) - 1;
+        first = (first & ~((before << 8) | 0xFF)) | ((first & before) << 8) | '0';
+    }
+    const std::uint64_t significand = digits_value(first, digits, end);
+    const int exponent = point ? -static_cast<int>(end - whole_digits - 1) : 0;
+    double magnitude = 0.0;
+    if (significand != 0 && !exact_decimal_to_double(significand, exponent, magnitude)) {
+        value = convert_numeral(p, digits + end);
+        return sign + end;
+    }
+    const std::uint64_t negative = std::uint64_t{*p == '-'} << 63;
+    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | negative);
+    return sign + end;
+}
 
 bool parse_number(std::string_view token, std::size_t readable, double& value) {
     const char* const begin = token.data();
@@ -305,6 +376,10 @@ bool parse_number(std::string_view token, std::size_t readable, double& value) {
 }
 
 std::size_t parse_short_numeral(const char* p, double& value, bool& numeral) {
+    if (const std::size_t length = parse_plain_numeral(p, value)) {
+        numeral = true;
+        return length;
+    }
     const CharacterMasks masks = classify_block(p);
     const std::uint32_t others = ~(masks.digits | masks.points | masks.exponent_marks | masks.signs);
     if (others == 0) return 0;

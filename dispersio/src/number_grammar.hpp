@@ -27,4 +27,11 @@ bool parse_number(std::string_view token, std::size_t readable, double& value);
 // parse_number.
 std::size_t parse_short_numeral(const char* p, double& value, bool& numeral);
 
+// The quickest path, for the most common token: an optional sign, at most 19
+// digits with at most one point among them (at most 7 digits before it), and
+// no exponent. Reads the 32 bytes from `p`. When such a token starts at `p` and
+// ASCII white space follows it, sets `value` as parse_number would and
+// returns its length; otherwise returns 0.
+std::size_t parse_plain_numeral(const char* p, double& value);
+
 }  // namespace dispersio

@@ -339,7 +339,7 @@ Read read_from(const InputSource& source, std::size_t block) {
     result.count = numbers.token_count;
     result.first_invalid = numbers.first_invalid;
     result.values.assign(values.view().begin(), values.view().end());
-    result.largest = numbers.largest.value();
+    result.largest = numbers.first_pass.largest();
     return result;
 }
 
@@ -503,6 +503,20 @@ TEST(ReadNumbers, AgreesWithTheSeparateStepsOnRandomTexts) {
     }
 }
 
+// Past the size where a large array moves to memory of its own, and on by
+// doubling there, every element stays in its place.
+TEST(GrowingArray, KeepsItsElementsAsItGrowsLarge) {
+    GrowingArray<double> values;
+    constexpr std::size_t kCount = std::size_t{3} << 20;  // 24 MB
+    for (std::size_t i = 0; i < kCount; ++i) values.push_back(static_cast<double>(i) * 0.5);
+    values.reserve(kCount + 1000);
+    std::size_t misplaced = 0;
+    for (std::size_t i = 0; i < kCount; ++i) misplaced += values.data()[i] != static_cast<double>(i) * 0.5 ? 1 : 0;
+    EXPECT_EQ(misplaced, 0u);
+    EXPECT_EQ(values.size(), kCount);
+    EXPECT_GE(values.capacity(), kCount + 1000);
+}
+
 // ---------------------------------------------------------------- deviation
 
 double deviation(std::vector<double> values) {
@@ -533,6 +547,35 @@ TEST(Deviation, GivesExactlyZeroForEqualValues) {
     }
     EXPECT_TRUE(same_double(deviation({-0.0, -0.0}), 0.0));
     EXPECT_TRUE(same_double(deviation({0.0, -0.0, 0.0}), 0.0));
+}
+
+// The first pass gathered value by value, unscaled, against the one over the
+// scaled values: the same bits, also where the values' magnitudes lie so far
+// apart or so near the ends of the range that it must fall back.
+TEST(Deviation, FirstPassGatheredWhileReadingGivesTheSameBits) {
+    std::mt19937_64 random(7);
+    std::normal_distribution<double> normal;
+    const auto spread = [&](std::size_t n, double unit, double offset) {
+        std::vector<double> values;
+        for (std::size_t i = 0; i < n; ++i) values.push_back(offset + unit * normal(random));
+        return values;
+    };
+    const std::vector<std::vector<double>> cases = {
+        spread(1000, 1.0, 0.0),       spread(1000, 1e-3, 1e6),     spread(1000, 1e300, 0.0),
+        spread(1000, 1e-300, 0.0),    spread(1000, 1e-310, 0.0),   spread(100, 1.0, 1.7e308),
+        {1e300, -1e-300, 3.0, 0.0},   {1.7e308, -1.7e308, 1e308},  {5e-324, 1e-323, 0.0},
+        {2.2250738585072014e-308, 1e-300, -0.0}, {1e-15, 1.0, 3.0, -0.0, 0.0}, {0.1, 0.3, 0.7},
+    };
+    for (const std::vector<double>& values : cases) {
+        FirstPass first_pass;
+        for (const double x : values) first_pass.add(x);
+        const auto gathered = sample_standard_deviation(values, first_pass);
+        const auto afterwards = sample_standard_deviation(values, first_pass.largest());
+        ASSERT_TRUE(std::holds_alternative<double>(gathered) && std::holds_alternative<double>(afterwards));
+        EXPECT_TRUE(same_double(std::get<double>(gathered), std::get<double>(afterwards)))
+            << values[0] << " (" << values.size() << " values): " << std::get<double>(gathered) << " against "
+            << std::get<double>(afterwards);
+    }
 }
 
 TEST(Deviation, GivesNaNForNaNAndInfinity) {

@@ -15,12 +15,8 @@ if [ $# -eq 0 ] && [ "$reader" = "$here/type_and_read.py" ]; then
   set -- 'Unknown: "\u{f700}"' 'Unknown: "\u{f729}"' 'Unknown: "\u{f704}"' 'Unknown: "\u{10}"'
 fi
 
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-trap 'rm -rf "$runtime"' EXIT
-export XDG_RUNTIME_DIR=$runtime
-export XDG_CONFIG_HOME=$runtime/config
-export TK_E2E_STDOUT=$runtime/trace.txt
+# shellcheck source=private_session.sh
+source "$here/private_session.sh"
 # Status 77 (a desktop tool is missing) passes through as ctest's skip.
 "$here/../../../toolkit/platform/e2e/run_in_desktop.sh" "$calculator" "$reader"
 

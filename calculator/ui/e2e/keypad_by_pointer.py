@@ -9,6 +9,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
 from desktop import descendants, find_window, request_close, wait_for, x11_window_id, xdotool  # noqa: E402
+from help_texts import SLIDE_TEXTS  # noqa: E402
 
 TITLE = "Orvel - calculator"
 LABELS = ["x!", "DEL", "CLR", "(  )", "Deg", "Rad", "Cos", "Sin", "7", "8", "9", "x\u207f", "\u207f\u221ax",
@@ -38,10 +39,14 @@ def elements(window):
 
 def keypad_elements(window):
     """The elements at or below the keypad's first label; the keypad is the
-    window's last area."""
+    window's last area. The help slides have elements there too, clipped
+    away while the panel is closed: the first slide, in view from the start,
+    is told apart by its texts, the others stand beside the window."""
     found = elements(window)
+    area = window.queryComponent().getExtents(0)
     top = min(e.y for e in found if e.name == "x!" and e.height > 0) - 20
-    return [e for e in found if e.y >= top and e.height > 0]
+    return [e for e in found if e.y >= top and e.height > 0 and area.x <= e.centre()[0] < area.x + area.width
+            and e.name not in SLIDE_TEXTS[0]]
 
 
 def result_text(window):

@@ -36,10 +36,13 @@ def main():
     xdotool("key", "--delay", "50", "1", "plus", "2", "Return")
     wait_for("the result 3", lambda: result_text(window) == "3")
     print("typed 1+2 and Return on Wayland, read 3; clicking the close button")
-    xdotool("mousemove", str(width - CLOSE_FROM_RIGHT), str(PANEL_HEIGHT + CLOSE_FROM_TOP))
     # A busy compositor may take the click before it has seen the pointer
-    # over its button: click again until the window has gone.
-    for _ in range(5):
+    # over its button, or place the window before its panel is up (then the
+    # title bar is at the top): click again, at both places, until the
+    # window has gone.
+    for attempt in range(6):
+        top = PANEL_HEIGHT if attempt % 2 == 0 else 0
+        xdotool("mousemove", str(width - CLOSE_FROM_RIGHT), str(top + CLOSE_FROM_TOP))
         time.sleep(0.3)
         xdotool("click", "1")
         deadline = time.time() + 3
@@ -47,7 +50,7 @@ def main():
             time.sleep(0.1)
         if not find_window(TITLE):
             return
-    sys.exit("the window is still there after five clicks on its close button")
+    sys.exit("the window is still there after six clicks on its close button")
 
 
 main()

@@ -8,7 +8,8 @@
 # /usr/bin/python3, gets AT_SPI_BUS_ADDRESS. Once the reader is done the
 # program must end by itself (the reader closes its window) with status 0.
 # XDG_RUNTIME_DIR is a new private folder unless the caller sets one; the
-# program's standard output goes to $TK_E2E_STDOUT when that is set.
+# program's standard output goes to $TK_E2E_STDOUT when that is set; the
+# reader gets $TK_E2E_READER_SECONDS (60 unless set) to finish.
 # Exit status: the reader's or the program's failure, 77 when a desktop tool
 # is missing (ctest's skip).
 set -euo pipefail
@@ -37,7 +38,7 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" > "${TK_E2E_STDOUT:-/dev/stdout}" 
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress)
-AT_SPI_BUS_ADDRESS=$(echo $address) timeout 60 /usr/bin/python3 "$reader" "$@"
+AT_SPI_BUS_ADDRESS=$(echo $address) timeout "${TK_E2E_READER_SECONDS:-60}" /usr/bin/python3 "$reader" "$@"
 timeout 20 tail --pid="$pid" -f /dev/null || { echo "$program did not end after its window was closed" >&2; exit 1; }
 status=0
 wait "$pid" || status=$?

@@ -1,0 +1,63 @@
+#include "slide_column.hpp"
+
+#include <vector>
+
+#include "slides.hpp"
+#include "support.hpp"
+#include "toolkit/core/numeric.hpp"
+#include "toolkit/layout/box_layout.hpp"
+
+namespace calc::ui::slide_column {
+
+void init_paragraph(tk::Text& paragraph, Theme& theme, std::string_view text, float width, float font_size) {
+    Theme* t = &theme;
+    paragraph.color.set_binding([t] { return t->foreground.get(); });
+    paragraph.font_size.set(font_size);
+    paragraph.horizontal_alignment.set(tk::TextHorizontalAlignment::Center);
+    paragraph.wrap.set(tk::TextWrap::WordWrap);
+    paragraph.text.set(std::string(text));
+    paragraph.width.set(width);
+    paragraph.text.set_constant();
+    paragraph.font_family.set_constant();
+    paragraph.width.set_constant();
+    paragraph.font_size.set_constant();
+    paragraph.font_weight.set_constant();
+    paragraph.font_italic.set_constant();
+    paragraph.letter_spacing.set_constant();
+    paragraph.horizontal_alignment.set_constant();
+    paragraph.vertical_alignment.set_constant();
+    paragraph.wrap.set_constant();
+}
+
+tk::LayoutInfo fixed(float length) { return {length, 100.0f, length, 0.0f, length, 0.0f}; }
+
+tk::LayoutInfo height_info(tk::Text& text, Globals& globals) {
+    return text_info(text, tk::Orientation::Vertical, globals);
+}
+
+tk::LayoutInfo height_info(tk::TextInput& text, Globals& globals) {
+    return text_info(text, tk::Orientation::Vertical, globals);
+}
+
+tk::LayoutCache solve(std::initializer_list<tk::LayoutInfo> cells) {
+    const std::vector<tk::LayoutInfo> list(cells);
+    return tk::solve_box_layout(
+        tk::BoxLayoutData{kSlideHeight, 15.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, list, {}});
+}
+
+float cell_height(const tk::LayoutCache& layout, std::size_t cell) { return layout.at(2 * cell + 1); }
+
+tk::Rect cell_rect(const tk::LayoutCache& column, std::size_t cell) {
+    return {kCellX, column.at(2 * cell), kCellWidth, cell_height(column, cell)};
+}
+
+std::optional<std::string> label_of(const tk::Property<std::string>& text, tk::AccessibleStringProperty what) {
+    if (what != tk::AccessibleStringProperty::Label) return std::nullopt;
+    return text.get();
+}
+
+float centred_in_padded(float outer, float inner) {
+    return (tk::len(5.0f) + (tk::len(outer) - 10 - tk::len(inner)) / 2).to_float();
+}
+
+}  // namespace calc::ui::slide_column

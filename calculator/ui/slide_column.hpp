@@ -1,0 +1,52 @@
+// What every help slide shares: the paragraph look and the centred column
+// that stacks a slide's cells. Internal to the slides.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "globals.hpp"
+#include "toolkit/items/geometry.hpp"
+#include "toolkit/items/items.hpp"
+#include "toolkit/layout/layout_cache.hpp"
+#include "toolkit/layout/layout_info.hpp"
+#include "toolkit/tree/item_tree.hpp"
+
+namespace calc::ui::slide_column {
+
+// Every cell of a slide's column is this wide, this far from the slide's
+// left edge.
+inline constexpr float kCellWidth = 280.0f;
+inline constexpr float kCellX = 10.0f;
+
+// A help paragraph: centred, word-wrapped at `width`, in the theme's
+// foreground colour; 15 px unless the slide says otherwise.
+void init_paragraph(tk::Text& paragraph, Theme& theme, std::string_view text, float width, float font_size = 15.0f);
+
+// A cell exactly `length` long.
+tk::LayoutInfo fixed(float length);
+
+// A text's own height constraints: its text wrapped at its width, if it wraps.
+tk::LayoutInfo height_info(tk::Text& text, Globals& globals);
+tk::LayoutInfo height_info(tk::TextInput& text, Globals& globals);
+
+// The slide's column over its 400 px: 15 between cells, the block centred.
+tk::LayoutCache solve(std::initializer_list<tk::LayoutInfo> cells);
+
+// The size that a solved layout gives cell `cell` along its axis.
+float cell_height(const tk::LayoutCache& layout, std::size_t cell);
+
+// Cell `cell` of a solved column, as its element stands in the slide.
+tk::Rect cell_rect(const tk::LayoutCache& column, std::size_t cell);
+
+// A text's answer to assistive technology: itself as its label, nothing else.
+std::optional<std::string> label_of(const tk::Property<std::string>& text, tk::AccessibleStringProperty what);
+
+// Where a box of `inner` px, padded by 5 on each side, centres its content
+// in `outer` px: 5 + (outer − 10 − inner) / 2.
+float centred_in_padded(float outer, float inner);
+
+}  // namespace calc::ui::slide_column
