@@ -5,6 +5,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <tuple>
 
@@ -61,6 +62,19 @@ double block_top(const LaidOutText& text, const TextPlacement& placement) {
     }
     return placement.box.top();
 }
+
+// Texts measured for layout, kept for the frame that draws them next: a
+// window's first layout measures every text it then draws, and laying a text
+// out twice would cost the first frame about a millisecond. Bounded, since
+// not every measured text is drawn (and not with the same wrapping).
+struct MeasuredText {
+    std::string utf8;
+    ResolvedFont font;
+    std::optional<float> wrap;
+    LaidOutText laid_out;
+};
+constexpr std::size_t kMeasuredTextsKept = 64;
+thread_local std::deque<MeasuredText> measured_texts;
 
 }  // namespace
 
@@ -230,11 +244,27 @@ std::size_t utf8_offset(const QString& text, qsizetype position) {
     return static_cast<std::size_t>(text.left(position).toUtf8().size());
 }
 
+LaidOutText measured_or_new_layout(std::string_view utf8, const ResolvedFont& font, std::optional<float> wrap_width) {
+    const auto found = std::find_if(measured_texts.begin(), measured_texts.end(), [&](const MeasuredText& m) {
+        return m.utf8 == utf8 && m.font == font && m.wrap == wrap_width;
+    });
+    if (found == measured_texts.end())
+        return layout_text(utf8, font, wrap_width);
+    LaidOutText laid_out = std::move(found->laid_out);
+    measured_texts.erase(found);
+    return laid_out;
+}
+
 Size PlatformTextMeasurer::measure_text(std::string_view text, const TextStyle& style,
                                         std::optional<float> wrap_width) {
     const float default_size = default_font_size_ ? default_font_size_() : 0.0f;
-    const LaidOutText laid_out = layout_text(text, resolve_font(style, default_size), wrap_width);
-    return {laid_out.width, laid_out.height};
+    ResolvedFont font = resolve_font(style, default_size);
+    LaidOutText laid_out = layout_text(text, font, wrap_width);
+    const Size size{laid_out.width, laid_out.height};
+    if (measured_texts.size() == kMeasuredTextsKept)
+        measured_texts.pop_front();
+    measured_texts.push_back({std::string(text), std::move(font), wrap_width, std::move(laid_out)});
+    return size;
 }
 
 }  // namespace tk::platform

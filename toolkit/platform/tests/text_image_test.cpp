@@ -2,6 +2,7 @@
 #include "toolkit/platform/fonts.hpp"
 #include "toolkit/platform/portal_color_scheme.hpp"
 #include "toolkit/platform/qt_image.hpp"
+#include "toolkit/platform/qt_text.hpp"
 #include "toolkit/items/behaviour.hpp"
 #include "toolkit/platform/text.hpp"
 
@@ -83,6 +84,35 @@ TEST_F(TextMeasure, LinesBreakAtLineFeedsAndAtWordsWhenWrapped) {
     EXPECT_FLOAT_EQ(measure("abcdefghij", "Space Mono", 20, 3 * 12.24f).height, one.height);
     // Without a wrap width the same text stays on one line.
     EXPECT_FLOAT_EQ(measure("abc abc abc", "Space Mono", 20).height, one.height);
+}
+
+// The frame after a layout draws the lines the layout measured; a line laid
+// out for other wrapping or another font must never be handed over.
+TEST_F(TextMeasure, DrawingTakesOverOnlyTheSameMeasurementOnce) {
+    const std::string text = "12 + 34 + 56";
+    const Size wrapped = measure(text, "Space Mono", 20, 5 * 12.24f);
+    TextStyle style;
+    style.font_family = "Space Mono";
+    style.font_size = 20;
+    const ResolvedFont font = resolve_font(style, 20);
+    ResolvedFont larger = font;
+    larger.size = 40;
+    struct Case {
+        ResolvedFont font;
+        std::optional<float> wrap;
+        float width;
+        float height;
+    };
+    const float line = wrapped.height / 3;
+    for (const Case& c : {Case{font, std::nullopt, 12 * 12.24f, line},
+                          Case{larger, 30 * 12.24f, 2 * 12 * 12.24f, 2 * line},
+                          Case{font, 5 * 12.24f, wrapped.width, wrapped.height},
+                          // Taken once: the next one is laid out anew, alike.
+                          Case{font, 5 * 12.24f, wrapped.width, wrapped.height}}) {
+        const LaidOutText laid_out = measured_or_new_layout(text, c.font, c.wrap);
+        EXPECT_NEAR(laid_out.width, c.width, 1e-3f);
+        EXPECT_NEAR(laid_out.height, c.height, 1e-3f);
+    }
 }
 
 TEST_F(TextMeasure, DefaultFamilyMeasuresCharactersNotBytes) {
