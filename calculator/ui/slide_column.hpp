@@ -2,13 +2,16 @@
 // that stacks a slide's cells. Internal to the slides.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "globals.hpp"
+#include "slide_nodes.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
 #include "toolkit/layout/layout_cache.hpp"
@@ -44,6 +47,16 @@ tk::Rect cell_rect(const tk::LayoutCache& column, std::size_t cell);
 
 // A text's answer to assistive technology: itself as its label, nothing else.
 std::optional<std::string> label_of(const tk::Property<std::string>& text, tk::AccessibleStringProperty what);
+
+// The label of whichever paragraph of `family` `node` is; nothing for any
+// other node.
+template <std::size_t N, typename Paragraphs>
+std::optional<std::string> paragraph_label(const std::array<std::uint32_t, N>& family, const Paragraphs& paragraphs,
+                                           std::uint32_t node, tk::AccessibleStringProperty what) {
+    const std::optional<std::size_t> paragraph = slide_nodes::copy_of(family, node);
+    if (!paragraph) return std::nullopt;
+    return label_of(paragraphs[*paragraph].text, what);
+}
 
 // Where a box of `inner` px, padded by 5 on each side, centres its content
 // in `outer` px: 5 + (outer − 10 − inner) / 2.

@@ -114,9 +114,7 @@ tk::Rect buttons_slide_item_geometry(ButtonsSlide& s, std::uint32_t node) {
 }
 
 std::optional<std::string> buttons_slide_accessible_text(ButtonsSlide& s, std::uint32_t node, What what) {
-    const std::optional<std::size_t> paragraph = copy_of(kBtnParagraphs, node);
-    if (!paragraph) return std::nullopt;
-    return col::label_of(s.paragraphs[*paragraph].text, what);
+    return col::paragraph_label(kBtnParagraphs, s.paragraphs, node, what);
 }
 
 // ---------------------------------------------------------------------------
@@ -183,9 +181,7 @@ tk::Rect input_field_slide_item_geometry(InputFieldSlide& s, std::uint32_t node)
 }
 
 std::optional<std::string> input_field_slide_accessible_text(InputFieldSlide& s, std::uint32_t node, What what) {
-    const std::optional<std::size_t> paragraph = copy_of(kInParagraphs, node);
-    if (!paragraph) return std::nullopt;
-    return col::label_of(s.paragraphs[*paragraph].text, what);
+    return col::paragraph_label(kInParagraphs, s.paragraphs, node, what);
 }
 
 // ---------------------------------------------------------------------------
@@ -241,9 +237,7 @@ tk::Rect theme_slide_item_geometry(ThemeSlide& s, std::uint32_t node) {
 }
 
 std::optional<std::string> theme_slide_accessible_text(ThemeSlide& s, std::uint32_t node, What what) {
-    const std::optional<std::size_t> paragraph = copy_of(kThParagraphs, node);
-    if (!paragraph) return std::nullopt;
-    return col::label_of(s.paragraphs[*paragraph].text, what);
+    return col::paragraph_label(kThParagraphs, s.paragraphs, node, what);
 }
 
 // ---------------------------------------------------------------------------

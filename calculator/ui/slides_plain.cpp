@@ -319,9 +319,7 @@ tk::Rect about_slide_item_geometry(AboutSlide& s, std::uint32_t node) {
 }
 
 std::optional<std::string> about_slide_accessible_text(AboutSlide& s, std::uint32_t node, What what) {
-    const std::optional<std::size_t> paragraph = copy_of(kAboutParagraphs, node);
-    if (!paragraph) return std::nullopt;
-    return col::label_of(s.paragraphs[*paragraph].text, what);
+    return col::paragraph_label(kAboutParagraphs, s.paragraphs, node, what);
 }
 
 }  // namespace calc::ui
