@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 
+import cases
 import exact
 
 
@@ -33,15 +34,6 @@ def numbers(rng, count):
     return [rng.choices(shapes, weights)[0]() for _ in range(count)]
 
 
-def run_as(program, data, as_file):
-    if as_file:
-        with tempfile.TemporaryFile() as f:
-            f.write(data)
-            f.seek(0)
-            return subprocess.run([program], stdin=f, capture_output=True)
-    return subprocess.run([program], input=data, capture_output=True)
-
-
 def same_bits(program, rng, failures):
     """One list of numbers, every separator and both kinds of input."""
     for count in (2, 3, 50, 2000, 200_000):
@@ -55,7 +47,7 @@ def same_bits(program, rng, failures):
         for name, separator in separators.items():
             data = (separator.join(tokens) + separator).encode()
             for as_file in (False, True):
-                result = run_as(program, data, as_file)
+                result = cases.run(program, data, as_file)
                 got = (result.stdout, result.stderr, result.returncode)
                 if got != (expected, b"", 0):
                     failures.append(f"{count} numbers, {name}, {'file' if as_file else 'pipe'}: "

@@ -14,6 +14,10 @@ using namespace wide;
 
 constexpr Wide ln2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 
+// n·ln 2 for a whole n: the product with the high part exact, the low part's
+// error far below what the callers keep.
+Wide times_ln2(double n) { return add(two_product(n, ln2.hi), {n * ln2.lo, 0.0}); }
+
 // ln(x) for a finite x > 0.
 Wide log_wide(double x) {
     int e = 0;
@@ -32,7 +36,7 @@ Wide log_wide(double x) {
     }
     const Wide log_m = multiply(multiply({2.0, 0.0}, s), sum);
     const double n = static_cast<double>(e);
-    return add(add(two_product(n, ln2.hi), {n * ln2.lo, 0.0}), log_m);
+    return add(times_ln2(n), log_m);
 }
 
 // e^t − 1 for |t| below about 0.35, as a double-double.
@@ -64,7 +68,7 @@ double scale_rounded(Wide v, int k) {
 // by 2^k.
 Wide exp_wide(Wide t, int& k) {
     const double count = std::nearbyint(t.hi / ln2.hi);
-    const Wide r = add(t, negate(add(two_product(count, ln2.hi), {count * ln2.lo, 0.0})));
+    const Wide r = add(t, negate(times_ln2(count)));
     k = static_cast<int>(count);
     return add({1.0, 0.0}, expm1_reduced(r));
 }
