@@ -9,9 +9,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
 from desktop import descendants, find_window, request_close, wait_for, x11_window_id, xdotool  # noqa: E402
+from calculator_window import TITLE, result_text  # noqa: E402
 from help_texts import SLIDE_TEXTS  # noqa: E402
 
-TITLE = "Orvel - calculator"
 LABELS = ["x!", "DEL", "CLR", "(  )", "Deg", "Rad", "Cos", "Sin", "7", "8", "9", "x\u207f", "\u207f\u221ax",
           "4", "5", "6", "\u00d7", "\u00f7", "1", "2", "3", "+", "-", ".", "0", "\u03c0", "="]
 KEY_BINDS = ["T", "\u21e6", "\u21e8", "\u232b", "Del", "E", "D", "R", "C", "S", "7", "8", "9", "F", "G",
@@ -47,11 +47,6 @@ def keypad_elements(window):
     top = min(e.y for e in found if e.name == "x!" and e.height > 0) - 20
     return [e for e in found if e.y >= top and e.height > 0 and area.x <= e.centre()[0] < area.x + area.width
             and e.name not in SLIDE_TEXTS[0]]
-
-
-def result_text(window):
-    inputs = [a for a in descendants(window) if a.getRoleName() in ("text", "entry")]
-    return inputs[-1].queryText().getText(0, -1) if inputs else None
 
 
 def pieces(window):

@@ -6,17 +6,16 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
 from desktop import descendants, find_window, wait_for  # noqa: E402
+from calculator_window import TITLE, result_text, text_inputs  # noqa: E402
 
-TITLE = "Orvel - calculator"
 
 
 def main():
     window = wait_for("the window on the accessibility bus", lambda: find_window(TITLE))
     elements = list(descendants(window))
     # The window's own result field is the last text input in tree order.
-    inputs = [e for e in elements if e.getRoleName() in ("text", "entry")]
-    if not inputs or inputs[-1].queryText().getText(0, -1) != "":
-        sys.exit(f"expected an empty result field last of {len(inputs)} text inputs")
+    if result_text(window) != "":
+        sys.exit(f"expected an empty result field last of {len(text_inputs(window))} text inputs")
     if not any(e.name == "Native" for e in elements):
         sys.exit("the theme key's name 'Native' is not in the tree")
     print(f"read {len(elements)} elements of the window on Wayland")

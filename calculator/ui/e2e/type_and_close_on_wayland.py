@@ -11,18 +11,11 @@ import time
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
-from desktop import descendants, find_window, wait_for, xdotool  # noqa: E402
+from desktop import find_window, wait_for, xdotool  # noqa: E402
+from calculator_window import TITLE, result_text  # noqa: E402
 
-TITLE = "Orvel - calculator"
 PANEL_HEIGHT = 32  # weston's desktop shell
 CLOSE_FROM_RIGHT, CLOSE_FROM_TOP = 17, 14  # the title bar's close button
-
-
-def result_text(window):
-    # The help slides' example results come first in tree order; the
-    # window's own result field is the last text input.
-    inputs = [c for c in descendants(window) if c.getRoleName() in ("text", "entry")]
-    return inputs[-1].queryText().getText(0, -1) if inputs else None
 
 
 def main():
