@@ -7,6 +7,7 @@
 // them (or the set of item trees) changes, the next turn of the event loop
 // compares and sends the change events.
 #include "toolkit/platform/qt_window.hpp"
+#include "toolkit/platform/window_walk.hpp"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -251,10 +252,8 @@ private:
     }
 
     bool has_focus() const {
-        const ItemTreeRc tree = item_.tree.upgrade();
-        if (!tree)
-            return false;
-        const TextInput* input = tree.vtable().get_item_ref(tree.borrow(), item_.index).as<TextInput>();
+        const auto resolved = resolve(item_);
+        const TextInput* input = resolved ? resolved->item.as<TextInput>() : nullptr;
         return input && input->has_focus.get();
     }
 

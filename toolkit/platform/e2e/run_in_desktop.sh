@@ -39,10 +39,5 @@ pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress)
 AT_SPI_BUS_ADDRESS=$(echo $address) timeout "${TK_E2E_READER_SECONDS:-60}" /usr/bin/python3 "$reader" "$@"
-timeout 20 tail --pid="$pid" -f /dev/null || { echo "$program did not end after its window was closed" >&2; exit 1; }
-status=0
-wait "$pid" || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "$program ended with status $status" >&2
-  exit 1
-fi
+source "$(dirname "$0")/await_exit.sh"
+await_exit "$program" "$pid"

@@ -73,10 +73,5 @@ if [ -z "${TK_WESTON_OUTPUT:-}" ]; then
   fi
   exit 0
 fi
-timeout 20 tail --pid="$pid" -f /dev/null || { echo "$program did not end after its window was closed" >&2; exit 1; }
-status=0
-wait "$pid" || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "$program ended with status $status" >&2
-  exit 1
-fi
+source "$(dirname "$0")/await_exit.sh"
+await_exit "$program" "$pid"
