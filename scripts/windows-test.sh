@@ -61,10 +61,10 @@ build_gtest() {
   cmake --install "$deps/gtest-build" >/dev/null
 }
 
+# toml++ is used header-only: its headers are all it needs.
 install_toml() {
-  mkdir -p "$prefix/include" "$prefix/lib/cmake/tomlplusplus"
+  mkdir -p "$prefix/include"
   cp -r /usr/include/toml++ "$prefix/include/"
-  cp "$root/scripts/windows/tomlplusplus/tomlplusplusConfig.cmake" "$prefix/lib/cmake/tomlplusplus/"
 }
 
 # Each library is rebuilt only when its stamp is missing.

@@ -1,10 +1,12 @@
 #include "toolkit/platform/backend.hpp"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#if !defined(_WIN32)
+#include <QtGui/qguiapplication_platform.h>
+#endif
 #include <QLibraryInfo>
 #include <QStringList>
 
@@ -14,7 +16,10 @@
 #endif
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string_view>
+#include <system_error>
 #include <thread>
 
 namespace tk::platform {
@@ -44,6 +49,29 @@ QStringList default_platforms() {
 #endif
 }
 
+// Whether a file name names the platform's plugin: "libqxcb.so" serves xcb,
+// "libqwayland-generic.so" wayland.
+bool names_plugin(std::string_view file, std::string_view platform) {
+    for (std::size_t at = file.find('q'); at != std::string_view::npos; at = file.find('q', at + 1)) {
+        const std::string_view rest = file.substr(at + 1);
+        if (rest.size() > platform.size() && rest.substr(0, platform.size()) == platform &&
+            (rest[platform.size()] == '.' || rest[platform.size()] == '-'))
+            return true;
+    }
+    return false;
+}
+
+std::filesystem::path native_path(const QString& path) {
+#if defined(_WIN32)
+    return path.toStdWString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+// The folders are read directly: Qt's filtered listing would first compile
+// its wildcards into regular expressions, which costs the start-up more than
+// the listing itself.
 bool plugin_installed(const QString& platform) {
     QStringList dirs;
     const QString plugin_path = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
@@ -52,13 +80,14 @@ bool plugin_installed(const QString& platform) {
     for (const QString& dir : qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
         dirs << dir + QStringLiteral("/platforms");
     dirs << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
-    // "libqxcb.so" serves xcb, "libqwayland-generic.so" wayland.
-    const QStringList patterns{QStringLiteral("*q") + platform + QStringLiteral(".*"),
-                               QStringLiteral("*q") + platform + QStringLiteral("-*")};
+    const std::string name = platform.toStdString();
     for (const QString& dir : dirs) {
-        const QStringList found = QDir(dir).entryList(patterns, QDir::Files);
-        if (!found.isEmpty())
-            return true;
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(native_path(dir), error), end; !error && entry != end;
+             entry.increment(error)) {
+            if (entry->is_regular_file(error) && names_plugin(entry->path().filename().string(), name))
+                return true;
+        }
     }
     return false;
 }
@@ -208,6 +237,26 @@ std::optional<PlatformError> ensure_backend() {
     font_configuration.join();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     return std::nullopt;
+}
+
+void flush_display() {
+#if !defined(_WIN32) && QT_CONFIG(xcb)
+    // Only xcb's connection: the offscreen platform answers as an X11
+    // application too, without one.
+    if (!qGuiApp || QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    // Qt's xcb plugin has libxcb loaded already.
+    static const auto flush = []() -> int (*)(xcb_connection_t*) {
+        void* lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<int (*)(xcb_connection_t*)>(dlsym(lib, "xcb_flush")) : nullptr;
+    }();
+    if (flush)
+        flush(connection);
+#endif
 }
 
 std::optional<PlatformError> register_font_from_memory(std::span<const std::byte> data,

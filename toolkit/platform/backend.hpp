@@ -17,6 +17,11 @@ struct PlatformError {
 // Installs the backend if it is not installed yet. Later calls reuse it.
 std::optional<PlatformError> ensure_backend();
 
+// Sends the requests the display connection holds at once, instead of when
+// the event loop next waits: a window shown is then mapped while its first
+// frame is drawn, not after it.
+void flush_display();
+
 // Registers a TrueType/OpenType font held in memory for every window of the
 // process. Returns the family name it provides, or the error.
 struct RegisteredFont {

@@ -45,9 +45,10 @@ struct LaidOutText {
 
 LaidOutText layout_text(std::string_view utf8, const ResolvedFont& font, std::optional<float> wrap_width);
 
-// The same, taken over from a recent measurement of the same text when there
-// is one (each measurement is handed over once).
-LaidOutText measured_or_new_layout(std::string_view utf8, const ResolvedFont& font, std::optional<float> wrap_width);
+// The same, shared with whoever recently asked for the same text, font and
+// wrapping (measurements and frames alike).
+std::shared_ptr<const LaidOutText> shared_layout(std::string_view utf8, const ResolvedFont& font,
+                                                 std::optional<float> wrap_width);
 
 // Where the block of lines and each line go inside a box.
 struct TextPlacement {

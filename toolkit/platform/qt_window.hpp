@@ -174,7 +174,7 @@ private:
         std::string text;
         ResolvedFont font;
         std::optional<float> wrap;
-        LaidOutText laid_out;
+        std::shared_ptr<const LaidOutText> laid_out;
     };
     std::map<const void*, std::optional<CachedText>> text_cache_;
     friend class CommandPainter;

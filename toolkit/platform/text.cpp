@@ -5,9 +5,11 @@
 #include <QTextOption>
 
 #include <algorithm>
-#include <deque>
+#include <functional>
 #include <map>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 namespace tk::platform {
 namespace {
@@ -24,7 +26,10 @@ QFont base_font(const ResolvedFont& request) {
     return font;
 }
 
-// Font units per em of the font that the request resolves to.
+// Font units per em of the font that the request resolves to. Qt tells them
+// only by loading the font, here at the size most fonts' texts are then laid
+// out at (2048 units per em, as most TrueType fonts have), so that the text
+// layout that follows usually finds that font loaded.
 int units_per_em(const ResolvedFont& request) {
     using Key = std::tuple<std::string, int, bool>;
     thread_local std::map<Key, int> cache;
@@ -32,7 +37,7 @@ int units_per_em(const ResolvedFont& request) {
     auto found = cache.find(key);
     if (found == cache.end()) {
         QFont font = base_font(request);
-        font.setPixelSize(100);
+        font.setPixelSize(2048);
         const int units = static_cast<int>(QRawFont::fromFont(font).unitsPerEm());
         found = cache.emplace(key, units > 0 ? units : 1000).first;
     }
@@ -63,18 +68,36 @@ double block_top(const LaidOutText& text, const TextPlacement& placement) {
     return placement.box.top();
 }
 
-// Texts measured for layout, kept for the frame that draws them next: a
-// window's first layout measures every text it then draws, and laying a text
-// out twice would cost the first frame about a millisecond. Bounded, since
-// not every measured text is drawn (and not with the same wrapping).
-struct MeasuredText {
+// Recently laid-out texts, shared by everyone who asks for the same text,
+// font and wrapping: a layout measures each text along both axes and the
+// next frame draws it, and shaping a text anew costs tens of microseconds.
+// Two generations bound the memory: a full young generation becomes the old
+// one, and what the old one still holds when it goes was not used since.
+struct TextKey {
     std::string utf8;
     ResolvedFont font;
     std::optional<float> wrap;
-    LaidOutText laid_out;
+    friend bool operator==(const TextKey&, const TextKey&) = default;
 };
-constexpr std::size_t kMeasuredTextsKept = 64;
-thread_local std::deque<MeasuredText> measured_texts;
+
+struct TextKeyHash {
+    std::size_t operator()(const TextKey& key) const noexcept {
+        std::size_t h = std::hash<std::string>{}(key.utf8);
+        const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(std::hash<std::string>{}(key.font.family));
+        mix(std::hash<float>{}(key.font.size));
+        mix(std::hash<int>{}(key.font.weight));
+        mix(key.font.italic);
+        mix(std::hash<float>{}(key.font.letter_spacing));
+        mix(key.wrap ? std::hash<float>{}(*key.wrap) : 1);
+        return h;
+    }
+};
+
+using TextGeneration = std::unordered_map<TextKey, std::shared_ptr<const LaidOutText>, TextKeyHash>;
+constexpr std::size_t kTextGeneration = 256;
+thread_local TextGeneration young_texts;
+thread_local TextGeneration old_texts;
 
 }  // namespace
 
@@ -244,27 +267,28 @@ std::size_t utf8_offset(const QString& text, qsizetype position) {
     return static_cast<std::size_t>(text.left(position).toUtf8().size());
 }
 
-LaidOutText measured_or_new_layout(std::string_view utf8, const ResolvedFont& font, std::optional<float> wrap_width) {
-    const auto found = std::find_if(measured_texts.begin(), measured_texts.end(), [&](const MeasuredText& m) {
-        return m.utf8 == utf8 && m.font == font && m.wrap == wrap_width;
-    });
-    if (found == measured_texts.end())
-        return layout_text(utf8, font, wrap_width);
-    LaidOutText laid_out = std::move(found->laid_out);
-    measured_texts.erase(found);
+std::shared_ptr<const LaidOutText> shared_layout(std::string_view utf8, const ResolvedFont& font,
+                                                 std::optional<float> wrap_width) {
+    TextKey key{std::string(utf8), font, wrap_width};
+    if (auto found = young_texts.find(key); found != young_texts.end())
+        return found->second;
+    std::shared_ptr<const LaidOutText> laid_out;
+    if (auto found = old_texts.find(key); found != old_texts.end())
+        laid_out = found->second;
+    else
+        laid_out = std::make_shared<const LaidOutText>(layout_text(utf8, font, wrap_width));
+    if (young_texts.size() == kTextGeneration)
+        old_texts = std::exchange(young_texts, {});
+    young_texts.emplace(std::move(key), laid_out);
     return laid_out;
 }
 
 Size PlatformTextMeasurer::measure_text(std::string_view text, const TextStyle& style,
                                         std::optional<float> wrap_width) {
     const float default_size = default_font_size_ ? default_font_size_() : 0.0f;
-    ResolvedFont font = resolve_font(style, default_size);
-    LaidOutText laid_out = layout_text(text, font, wrap_width);
-    const Size size{laid_out.width, laid_out.height};
-    if (measured_texts.size() == kMeasuredTextsKept)
-        measured_texts.pop_front();
-    measured_texts.push_back({std::string(text), std::move(font), wrap_width, std::move(laid_out)});
-    return size;
+    const std::shared_ptr<const LaidOutText> laid_out =
+        shared_layout(text, resolve_font(style, default_size), wrap_width);
+    return {laid_out->width, laid_out->height};
 }
 
 }  // namespace tk::platform

@@ -177,6 +177,7 @@ std::optional<PlatformError> PlatformWindowAdapter::Impl::show() {
     window_->show();
     if (!window_->handle())
         return PlatformError{"the platform window could not be created"};
+    flush_display();
     resized();
     return std::nullopt;
 }

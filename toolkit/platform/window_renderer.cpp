@@ -322,8 +322,8 @@ const LaidOutText& PlatformWindowAdapter::Impl::laid_out_text(const void* item, 
                                                                const ResolvedFont& font, std::optional<float> wrap) {
     auto& cached = text_cache_[item];
     if (!cached || cached->text != text || cached->font != font || cached->wrap != wrap)
-        cached = CachedText{std::string(text), font, wrap, measured_or_new_layout(text, font, wrap)};
-    return cached->laid_out;
+        cached = CachedText{std::string(text), font, wrap, shared_layout(text, font, wrap)};
+    return *cached->laid_out;
 }
 
 void PlatformWindowAdapter::Impl::forget_tree(ItemTreeRef tree) {

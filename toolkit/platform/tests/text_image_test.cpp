@@ -86,9 +86,9 @@ TEST_F(TextMeasure, LinesBreakAtLineFeedsAndAtWordsWhenWrapped) {
     EXPECT_FLOAT_EQ(measure("abc abc abc", "Space Mono", 20).height, one.height);
 }
 
-// The frame after a layout draws the lines the layout measured; a line laid
-// out for other wrapping or another font must never be handed over.
-TEST_F(TextMeasure, DrawingTakesOverOnlyTheSameMeasurementOnce) {
+// A frame draws the lines its layout measured; a text laid out for other
+// wrapping or another font must never be handed out instead.
+TEST_F(TextMeasure, LayoutsAreSharedOnlyForTheSameTextFontAndWrapping) {
     const std::string text = "12 + 34 + 56";
     const Size wrapped = measure(text, "Space Mono", 20, 5 * 12.24f);
     TextStyle style;
@@ -98,21 +98,34 @@ TEST_F(TextMeasure, DrawingTakesOverOnlyTheSameMeasurementOnce) {
     ResolvedFont larger = font;
     larger.size = 40;
     struct Case {
+        std::string text;
         ResolvedFont font;
         std::optional<float> wrap;
         float width;
         float height;
     };
     const float line = wrapped.height / 3;
-    for (const Case& c : {Case{font, std::nullopt, 12 * 12.24f, line},
-                          Case{larger, 30 * 12.24f, 2 * 12 * 12.24f, 2 * line},
-                          Case{font, 5 * 12.24f, wrapped.width, wrapped.height},
-                          // Taken once: the next one is laid out anew, alike.
-                          Case{font, 5 * 12.24f, wrapped.width, wrapped.height}}) {
-        const LaidOutText laid_out = measured_or_new_layout(text, c.font, c.wrap);
-        EXPECT_NEAR(laid_out.width, c.width, 1e-3f);
-        EXPECT_NEAR(laid_out.height, c.height, 1e-3f);
+    const std::vector<Case> cases{{text, font, std::nullopt, 12 * 12.24f, line},
+                                  {text, larger, 30 * 12.24f, 2 * 12 * 12.24f, 2 * line},
+                                  {text, font, 5 * 12.24f, wrapped.width, wrapped.height},
+                                  {"12 + 34", font, 5 * 12.24f, 4 * 12.24f, 2 * line}};
+    std::vector<std::shared_ptr<const LaidOutText>> seen;
+    for (const Case& c : cases) {
+        const auto laid_out = shared_layout(c.text, c.font, c.wrap);
+        EXPECT_NEAR(laid_out->width, c.width, 1e-3f);
+        EXPECT_NEAR(laid_out->height, c.height, 1e-3f);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), laid_out), 0);
+        seen.push_back(laid_out);
     }
+    // Asked again, each is the same layout.
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(shared_layout(cases[i].text, cases[i].font, cases[i].wrap), seen[i]);
+    // Bounded: after enough other texts, an unused one is laid out anew.
+    for (int i = 0; i < 1000; ++i)
+        shared_layout(std::to_string(i), font, std::nullopt);
+    const auto again = shared_layout(text, font, std::nullopt);
+    EXPECT_NE(again, seen[0]);
+    EXPECT_NEAR(again->width, 12 * 12.24f, 1e-3f);
 }
 
 TEST_F(TextMeasure, DefaultFamilyMeasuresCharactersNotBytes) {
