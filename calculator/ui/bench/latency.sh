@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures, by hand, key -> pixels latency, start-up and peak memory of the
-# calculator beside the bare Qt window (the platform's floor), xcalc and
+# calculator beside the bare Qt window (the platform's floor), the same window
+# drawing one line of text (the floor for a window that shows text), xcalc and
 # speedcrunch when installed, alternating in one run in a private X11 server
 # (Xvfb) with a private session bus. See latency.py for the figures.
 #   calculator/ui/bench/latency.sh [--build DIR] [latency.py options]
@@ -26,7 +27,7 @@ floor=$build/toolkit/platform/bench/tk_qt_floor
 # The floor is built on demand only.
 cmake --build "$build" --target tk_qt_floor >/dev/null
 
-programs=("calculator=$calculator" "qt-floor=$floor")
+programs=("calculator=$calculator" "qt-floor=$floor" "qt-text-floor=$floor --text")
 command -v xcalc >/dev/null && programs+=("xcalc=$(command -v xcalc)")
 command -v speedcrunch >/dev/null && programs+=("speedcrunch=$(command -v speedcrunch)")
 
