@@ -39,10 +39,9 @@ tk::LayoutInfo height_info(tk::TextInput& text, Globals& globals) {
     return text_info(text, tk::Orientation::Vertical, globals);
 }
 
-tk::LayoutCache solve(std::initializer_list<tk::LayoutInfo> cells) {
-    const std::vector<tk::LayoutInfo> list(cells);
+tk::LayoutCache solve(std::span<const tk::LayoutInfo> cells) {
     return tk::solve_box_layout(
-        tk::BoxLayoutData{kSlideHeight, 15.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, list, {}});
+        tk::BoxLayoutData{kSlideHeight, 15.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, cells, {}});
 }
 
 float cell_height(const tk::LayoutCache& layout, std::size_t cell) { return layout.at(2 * cell + 1); }

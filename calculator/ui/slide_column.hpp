@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "globals.hpp"
 #include "slide_nodes.hpp"
@@ -36,8 +38,35 @@ tk::LayoutInfo fixed(float length);
 tk::LayoutInfo height_info(tk::Text& text, Globals& globals);
 tk::LayoutInfo height_info(tk::TextInput& text, Globals& globals);
 
+// Each paragraph of a slide with its text, all `width` wide.
+template <std::size_t N>
+void init_paragraphs(std::array<tk::Text, N>& paragraphs, Theme& theme, const std::array<std::string_view, N>& texts,
+                     float width = kCellWidth) {
+    for (std::size_t i = 0; i < N; ++i) init_paragraph(paragraphs[i], theme, texts[i], width);
+}
+
 // The slide's column over its 400 px: 15 between cells, the block centred.
-tk::LayoutCache solve(std::initializer_list<tk::LayoutInfo> cells);
+tk::LayoutCache solve(std::span<const tk::LayoutInfo> cells);
+inline tk::LayoutCache solve(std::initializer_list<tk::LayoutInfo> cells) {
+    return solve(std::span<const tk::LayoutInfo>(cells.begin(), cells.size()));
+}
+
+// Each paragraph's height constraints, in order.
+template <std::size_t N>
+std::vector<tk::LayoutInfo> paragraph_heights(std::array<tk::Text, N>& paragraphs, Globals& globals) {
+    std::vector<tk::LayoutInfo> cells;
+    for (tk::Text& paragraph : paragraphs) cells.push_back(height_info(paragraph, globals));
+    return cells;
+}
+
+// A column of `leading` cells, then the paragraphs.
+template <std::size_t N>
+tk::LayoutCache solve_with_paragraphs(std::initializer_list<tk::LayoutInfo> leading,
+                                      std::array<tk::Text, N>& paragraphs, Globals& globals) {
+    std::vector<tk::LayoutInfo> cells(leading);
+    for (const tk::LayoutInfo& cell : paragraph_heights(paragraphs, globals)) cells.push_back(cell);
+    return solve(cells);
+}
 
 // The size that a solved layout gives cell `cell` along its axis.
 float cell_height(const tk::LayoutCache& layout, std::size_t cell);

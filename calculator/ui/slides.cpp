@@ -45,12 +45,6 @@ constexpr float kButtonsParagraphWidth = 250.0f;
 constexpr float kButtonsParagraphX = 15.0f;
 constexpr float kParagraphColumnPadding = 15.0f;
 constexpr float kParagraphColumnSpacing = 10.0f;
-
-std::vector<tk::LayoutInfo> paragraph_cells(ButtonsSlide& s, Globals& g) {
-    std::vector<tk::LayoutInfo> cells;
-    for (tk::Text& paragraph : s.paragraphs) cells.push_back(col::height_info(paragraph, g));
-    return cells;
-}
 }  // namespace
 
 ButtonsSlide::ButtonsSlide(const PartHost& host, const std::array<KeyPartNodes, 2>& key_parts)
@@ -67,9 +61,7 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
         key.key_bind.set_constant();
         key.active.set_constant();
     }
-    for (std::size_t i = 0; i < s.paragraphs.size(); ++i) {
-        col::init_paragraph(s.paragraphs[i], *theme, slides::kButtonsParagraphs[i], kButtonsParagraphWidth);
-    }
+    col::init_paragraphs(s.paragraphs, *theme, slides::kButtonsParagraphs, kButtonsParagraphWidth);
     s.row.set_binding([p] {
         std::vector<tk::LayoutInfo> cells;
         for (KeyButton& key : p->example_keys)
@@ -78,7 +70,7 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
             tk::BoxLayoutData{col::kCellWidth, 50.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, cells, {}});
     });
     s.paragraph_layout.set_binding([p, &g] {
-        const std::vector<tk::LayoutInfo> cells = paragraph_cells(*p, g);
+        const std::vector<tk::LayoutInfo> cells = col::paragraph_heights(p->paragraphs, g);
         return tk::solve_box_layout(tk::BoxLayoutData{col::cell_height(p->column.get(), cell_of(kBtnParagraphColumn)),
                                                       kParagraphColumnSpacing,
                                                       kParagraphColumnPadding,
@@ -88,7 +80,7 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
                                                       {}});
     });
     s.column.set_binding([p, &g] {
-        const std::vector<tk::LayoutInfo> cells = paragraph_cells(*p, g);
+        const std::vector<tk::LayoutInfo> cells = col::paragraph_heights(p->paragraphs, g);
         return col::solve({col::fixed(kExampleKeyHeight),
                            tk::box_layout_info_along(cells, kParagraphColumnSpacing, kParagraphColumnPadding,
                                                      kParagraphColumnPadding, tk::LayoutAlignment::Stretch)});
@@ -146,9 +138,7 @@ void init_input_field_slide(InputFieldSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     InputFieldSlide* p = &s;
     init_expression_view(s.example_view);
-    for (std::size_t i = 0; i < s.paragraphs.size(); ++i) {
-        col::init_paragraph(s.paragraphs[i], *theme, slides::kInputFieldParagraphs[i], col::kCellWidth);
-    }
+    col::init_paragraphs(s.paragraphs, *theme, slides::kInputFieldParagraphs);
     s.example_frame.background.set_binding([theme] { return theme->background.get(); });
     s.example_view.pieces.set_binding(example_pieces);
     s.example_view.selected_id.set(slides::kExampleSelectedId);
@@ -161,9 +151,7 @@ void init_input_field_slide(InputFieldSlide& s, Globals& g) {
     s.example_view.width.set_constant();
     s.example_view.x.set_constant();
     s.column.set_binding([p, &g] {
-        return col::solve({col::fixed(kExampleRowHeight), col::height_info(p->paragraphs[0], g),
-                           col::height_info(p->paragraphs[1], g), col::height_info(p->paragraphs[2], g),
-                           col::height_info(p->paragraphs[3], g)});
+        return col::solve_with_paragraphs({col::fixed(kExampleRowHeight)}, p->paragraphs, g);
     });
 }
 
@@ -212,12 +200,9 @@ void init_theme_slide(ThemeSlide& s, Globals& g) {
     s.theme_button.active.set_constant();
     s.theme_button.clicked.set_handler([theme] { theme->theme_mode.set(next_theme_mode(theme->theme_mode.get())); });
     s.frame.background.set_binding([theme] { return theme->background.get(); });
-    for (std::size_t i = 0; i < s.paragraphs.size(); ++i) {
-        col::init_paragraph(s.paragraphs[i], *theme, slides::kThemeParagraphs[i], col::kCellWidth);
-    }
+    col::init_paragraphs(s.paragraphs, *theme, slides::kThemeParagraphs);
     s.column.set_binding([p, &g] {
-        return col::solve({col::fixed(kThemeButtonHeight + 10.0f), col::height_info(p->paragraphs[0], g),
-                           col::height_info(p->paragraphs[1], g)});
+        return col::solve_with_paragraphs({col::fixed(kThemeButtonHeight + 10.0f)}, p->paragraphs, g);
     });
 }
 

@@ -153,9 +153,7 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     SystemPalette* palette = g.system_palette.get();
     ResultFieldSlide* p = &s;
-    for (std::size_t i = 0; i < s.paragraphs.size(); ++i) {
-        col::init_paragraph(s.paragraphs[i], *theme, slides::kResultFieldParagraphs[i], col::kCellWidth);
-    }
+    col::init_paragraphs(s.paragraphs, *theme, slides::kResultFieldParagraphs);
     for (std::size_t i = 0; i < s.examples.size(); ++i) {
         s.examples[i].background.background.set_binding([theme] { return theme->background.get(); });
         tk::TextInput& result = s.examples[i].result;
@@ -192,8 +190,7 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
                     tk::box_layout_info_along(std::span(&result, 1), 0.0f, 5.0f, 5.0f, tk::LayoutAlignment::Center));
             }
         }
-        return tk::solve_box_layout(
-            tk::BoxLayoutData{kSlideHeight, 15.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, cells, {}});
+        return col::solve(cells);
     });
 }
 
@@ -304,8 +301,7 @@ void init_about_slide(AboutSlide& s, Globals& g) {
                             i == 0 ? slides::kAboutHeadlineSize : 15.0f);
     }
     s.column.set_binding([p, &g] {
-        return col::solve({col::height_info(p->paragraphs[0], g), col::height_info(p->paragraphs[1], g),
-                           col::height_info(p->paragraphs[2], g)});
+        return col::solve(col::paragraph_heights(p->paragraphs, g));
     });
 }
 
