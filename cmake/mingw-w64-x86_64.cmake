@@ -20,4 +20,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # One Wine prefix per build folder, quiet, so test runs do not touch ~/.wine.
 set(ORVEL_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine" CACHE PATH "Wine prefix the tests run in")
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEPREFIX=${ORVEL_WINE_PREFIX} wine)
+# Debian's Wine has no preloader: its loader sits at a fixed low address and
+# its randomly placed heap can grow over the page Windows programs expect at
+# 0x7ffe0000, and the start then fails ("failed to map the shared user
+# data", status 1, silent under WINEDEBUG=-all) about once in a few thousand
+# starts. Without address randomization the layout is the same every time.
+set(CMAKE_CROSSCOMPILING_EMULATOR setarch x86_64 -R env WINEDEBUG=-all WINEPREFIX=${ORVEL_WINE_PREFIX} wine)
