@@ -87,10 +87,10 @@ export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
-wineboot -i >/dev/null 2>&1 || true
-wine cmd /c exit >/dev/null 2>&1 || true
 # Wine started as the tests start it (see cmake/mingw-w64-x86_64.cmake).
-wine_fixed() { setarch x86_64 -R wine "$@"; }
+wine_fixed() { setarch x86_64 -R "$@"; }
+wine_fixed wineboot -i >/dev/null 2>&1 || true
+wine_fixed wine cmd /c exit >/dev/null 2>&1 || true
 
 # The corpus results of the Linux build, for the Windows build to compare with.
 cmake -S "$root" -B "$out/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_QT=OFF -DORVEL_BENCHMARKS=OFF \
@@ -104,5 +104,5 @@ cmake -S "$root" -B "$out/build" "${cross[@]}" -DORVEL_WINDOWS_DEPS="$prefix" -D
 cmake --build "$out/build" -j "$jobs"
 # How many of the corpus results differ from Linux's at all (ctest checks the
 # bound again and only reports failures).
-wine_fixed "$out/build/math_lib/tests/math_lib_corpus.exe" compare "$out/corpus-linux.txt" | tail -n 1 || true
+wine_fixed wine "$out/build/math_lib/tests/math_lib_corpus.exe" compare "$out/corpus-linux.txt" | tail -n 1 || true
 (cd "$out/build" && ctest --output-on-failure -j "$jobs" --timeout 300)

@@ -64,7 +64,7 @@ template <std::size_t N>
 tk::LayoutCache solve_with_paragraphs(std::initializer_list<tk::LayoutInfo> leading,
                                       std::array<tk::Text, N>& paragraphs, Globals& globals) {
     std::vector<tk::LayoutInfo> cells(leading);
-    for (const tk::LayoutInfo& cell : paragraph_heights(paragraphs, globals)) cells.push_back(cell);
+    for (tk::Text& paragraph : paragraphs) cells.push_back(height_info(paragraph, globals));
     return solve(cells);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -73,16 +74,24 @@ double block_top(const LaidOutText& text, const TextPlacement& placement) {
 // next frame draws it, and shaping a text anew costs tens of microseconds.
 // Two generations bound the memory: a full young generation becomes the old
 // one, and what the old one still holds when it goes was not used since.
+// Looked up by view, so that finding a text already laid out copies nothing.
+struct TextKeyView {
+    std::string_view utf8;
+    const ResolvedFont& font;
+    std::optional<float> wrap;
+};
+
 struct TextKey {
     std::string utf8;
     ResolvedFont font;
     std::optional<float> wrap;
-    friend bool operator==(const TextKey&, const TextKey&) = default;
+    TextKeyView view() const { return {utf8, font, wrap}; }
 };
 
 struct TextKeyHash {
-    std::size_t operator()(const TextKey& key) const noexcept {
-        std::size_t h = std::hash<std::string>{}(key.utf8);
+    using is_transparent = void;
+    std::size_t operator()(const TextKeyView& key) const noexcept {
+        std::size_t h = std::hash<std::string_view>{}(key.utf8);
         const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
         mix(std::hash<std::string>{}(key.font.family));
         mix(std::hash<float>{}(key.font.size));
@@ -92,9 +101,21 @@ struct TextKeyHash {
         mix(key.wrap ? std::hash<float>{}(*key.wrap) : 1);
         return h;
     }
+    std::size_t operator()(const TextKey& key) const noexcept { return (*this)(key.view()); }
 };
 
-using TextGeneration = std::unordered_map<TextKey, std::shared_ptr<const LaidOutText>, TextKeyHash>;
+struct TextKeyEqual {
+    using is_transparent = void;
+    static TextKeyView view(const TextKeyView& key) { return key; }
+    static TextKeyView view(const TextKey& key) { return key.view(); }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        const TextKeyView x = view(a), y = view(b);
+        return x.utf8 == y.utf8 && x.font == y.font && x.wrap == y.wrap;
+    }
+};
+
+using TextGeneration = std::unordered_map<TextKey, std::shared_ptr<const LaidOutText>, TextKeyHash, TextKeyEqual>;
 constexpr std::size_t kTextGeneration = 256;
 thread_local TextGeneration young_texts;
 thread_local TextGeneration old_texts;
@@ -269,7 +290,7 @@ std::size_t utf8_offset(const QString& text, qsizetype position) {
 
 std::shared_ptr<const LaidOutText> shared_layout(std::string_view utf8, const ResolvedFont& font,
                                                  std::optional<float> wrap_width) {
-    TextKey key{std::string(utf8), font, wrap_width};
+    const TextKeyView key{utf8, font, wrap_width};
     if (auto found = young_texts.find(key); found != young_texts.end())
         return found->second;
     std::shared_ptr<const LaidOutText> laid_out;
@@ -279,7 +300,7 @@ std::shared_ptr<const LaidOutText> shared_layout(std::string_view utf8, const Re
         laid_out = std::make_shared<const LaidOutText>(layout_text(utf8, font, wrap_width));
     if (young_texts.size() == kTextGeneration)
         old_texts = std::exchange(young_texts, {});
-    young_texts.emplace(std::move(key), laid_out);
+    young_texts.emplace(TextKey{std::string(utf8), font, wrap_width}, laid_out);
     return laid_out;
 }
 
