@@ -1,9 +1,9 @@
 """Types "1+2" and Return into the calculator running on Wayland (as X input
 to the compositor's window, which passes it on), reads the result over
 AT-SPI, then clicks the close button of the window's title bar.
-Arguments: the compositor's output size as WIDTHxHEIGHT; the window fills
-it below the desktop shell's panel, so its title bar's close button is at a
-known place."""
+Arguments: the compositor's output size as WIDTHxHEIGHT, which is the
+window's size with its title bar: the window fills the output, so its close
+button is at a known place."""
 import os
 import sys
 import time
@@ -12,9 +12,9 @@ import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
 from desktop import find_window, wait_for, xdotool  # noqa: E402
+from screenshot import screenshot  # noqa: E402
 from calculator_window import TITLE, result_text  # noqa: E402
 
-PANEL_HEIGHT = 32  # weston's desktop shell
 CLOSE_FROM_RIGHT, CLOSE_FROM_TOP = 17, 14  # the title bar's close button
 
 
@@ -30,12 +30,9 @@ def main():
     wait_for("the result 3", lambda: result_text(window) == "3")
     print("typed 1+2 and Return on Wayland, read 3; clicking the close button")
     # A busy compositor may take the click before it has seen the pointer
-    # over its button, or place the window before its panel is up (then the
-    # title bar is at the top): click again, at both places, until the
-    # window has gone.
-    for attempt in range(6):
-        top = PANEL_HEIGHT if attempt % 2 == 0 else 0
-        xdotool("mousemove", str(width - CLOSE_FROM_RIGHT), str(top + CLOSE_FROM_TOP))
+    # over the button: click again until the window has gone.
+    xdotool("mousemove", str(width - CLOSE_FROM_RIGHT), str(CLOSE_FROM_TOP))
+    for _ in range(3):
         time.sleep(0.3)
         xdotool("click", "1")
         deadline = time.time() + 3
@@ -43,7 +40,9 @@ def main():
             time.sleep(0.1)
         if not find_window(TITLE):
             return
-    sys.exit("the window is still there after six clicks on its close button")
+    picture = os.path.abspath("wayland_close_failed.png")
+    screenshot(None, picture)
+    sys.exit(f"the window is still there after three clicks on its close button; the screen is in {picture}")
 
 
 main()

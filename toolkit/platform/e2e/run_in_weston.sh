@@ -15,8 +15,10 @@
 # With TK_WESTON_OUTPUT=WIDTHxHEIGHT, weston instead runs as a window of an
 # X server (Xvfb) with its desktop shell and one output of that size, and
 # the reader (which gets DISPLAY) can send it X input, which weston passes on
-# to the program. Once the reader is done the program must end by itself
-# (the reader closes its window) with status 0.
+# to the program. The shell has no panel and no animations: a window of the
+# output's size then has one place only, the output's top left corner,
+# whenever the shell's own client comes up. Once the reader is done the
+# program must end by itself (the reader closes its window) with status 0.
 #
 # Exit status: the reader's or the program's failure, 77 when a tool is
 # missing (ctest's skip).
@@ -45,8 +47,14 @@ fi
 
 socket=tk-weston
 if [ -n "${TK_WESTON_OUTPUT:-}" ]; then
+  # A panel would shrink the room windows are placed in only once the shell's
+  # client has drawn it, so a window mapped before that lands anywhere in the
+  # panel's height, partly under it.
+  printf '[shell]\npanel-position=none\nlocking=false\nanimation=none\nclose-animation=none\nstartup-animation=none\n' \
+    >"$XDG_RUNTIME_DIR/weston.ini"
   weston --backend=x11-backend.so --shell=desktop-shell.so --width="${TK_WESTON_OUTPUT%x*}" \
-    --height="${TK_WESTON_OUTPUT#*x}" --socket="$socket" --no-config --idle-time=0 >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
+    --height="${TK_WESTON_OUTPUT#*x}" --socket="$socket" --config="$XDG_RUNTIME_DIR/weston.ini" --idle-time=0 \
+    >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
 else
   weston --backend=headless-backend.so --shell=kiosk-shell.so --socket="$socket" --no-config --idle-time=0 \
     >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
@@ -63,7 +71,12 @@ done
 env -u DISPLAY WAYLAND_DISPLAY=$socket QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" > "${TK_E2E_STDOUT:-/dev/stdout}" &
 pid=$!
 address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress)
-AT_SPI_BUS_ADDRESS=$(echo $address) timeout 60 /usr/bin/python3 "$reader" "$@"
+AT_SPI_BUS_ADDRESS=$(echo $address) timeout 60 /usr/bin/python3 "$reader" "$@" || {
+  status=$?
+  echo "weston's log, last lines:" >&2
+  tail -n 20 "$XDG_RUNTIME_DIR/weston.log" >&2
+  exit $status
+}
 if [ -z "${TK_WESTON_OUTPUT:-}" ]; then
   if ! kill -0 "$pid" 2>/dev/null; then
     status=0

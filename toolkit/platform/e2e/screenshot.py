@@ -17,7 +17,9 @@ def _png(width, height, rows):
 
 
 def screenshot(window_id, path):
-    dump = subprocess.run(["xwd", "-silent", "-id", str(window_id)], check=True, capture_output=True).stdout
+    """The window's picture, or with window_id None the whole screen's."""
+    which = ["-root"] if window_id is None else ["-id", str(window_id)]
+    dump = subprocess.run(["xwd", "-silent", *which], check=True, capture_output=True).stdout
     fields = struct.unpack(">25I", dump[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line, ncolors = fields[7], fields[11], fields[12], fields[19]
