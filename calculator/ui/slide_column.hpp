@@ -51,10 +51,11 @@ inline tk::LayoutCache solve(std::initializer_list<tk::LayoutInfo> cells) {
     return solve(std::span<const tk::LayoutInfo>(cells.begin(), cells.size()));
 }
 
-// Each paragraph's height constraints, in order.
+// The `leading` cells, then each paragraph's height constraints, in order.
 template <std::size_t N>
-std::vector<tk::LayoutInfo> paragraph_heights(std::array<tk::Text, N>& paragraphs, Globals& globals) {
-    std::vector<tk::LayoutInfo> cells;
+std::vector<tk::LayoutInfo> paragraph_heights(std::array<tk::Text, N>& paragraphs, Globals& globals,
+                                              std::initializer_list<tk::LayoutInfo> leading = {}) {
+    std::vector<tk::LayoutInfo> cells(leading);
     for (tk::Text& paragraph : paragraphs) cells.push_back(height_info(paragraph, globals));
     return cells;
 }
@@ -63,9 +64,7 @@ std::vector<tk::LayoutInfo> paragraph_heights(std::array<tk::Text, N>& paragraph
 template <std::size_t N>
 tk::LayoutCache solve_with_paragraphs(std::initializer_list<tk::LayoutInfo> leading,
                                       std::array<tk::Text, N>& paragraphs, Globals& globals) {
-    std::vector<tk::LayoutInfo> cells(leading);
-    for (tk::Text& paragraph : paragraphs) cells.push_back(height_info(paragraph, globals));
-    return solve(cells);
+    return solve(paragraph_heights(paragraphs, globals, leading));
 }
 
 // The size that a solved layout gives cell `cell` along its axis.

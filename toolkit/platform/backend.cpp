@@ -50,12 +50,15 @@ QStringList default_platforms() {
 }
 
 // Whether a file name names the platform's plugin: "libqxcb.so" serves xcb,
-// "libqwayland-generic.so" wayland.
-bool names_plugin(std::string_view file, std::string_view platform) {
-    for (std::size_t at = file.find('q'); at != std::string_view::npos; at = file.find('q', at + 1)) {
-        const std::string_view rest = file.substr(at + 1);
-        if (rest.size() > platform.size() && rest.substr(0, platform.size()) == platform &&
-            (rest[platform.size()] == '.' || rest[platform.size()] == '-'))
+// "libqwayland-generic.so" wayland. Compared as the system spells paths, so
+// that no odd file name in a plugin folder has to be converted.
+bool names_plugin(const std::filesystem::path& file, const std::filesystem::path& platform) {
+    using View = std::basic_string_view<std::filesystem::path::value_type>;
+    const View name = file.native(), wanted = platform.native();
+    for (std::size_t at = name.find('q'); at != View::npos; at = name.find('q', at + 1)) {
+        const View rest = name.substr(at + 1);
+        if (rest.size() > wanted.size() && rest.substr(0, wanted.size()) == wanted &&
+            (rest[wanted.size()] == '.' || rest[wanted.size()] == '-'))
             return true;
     }
     return false;
@@ -80,12 +83,12 @@ bool plugin_installed(const QString& platform) {
     for (const QString& dir : qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
         dirs << dir + QStringLiteral("/platforms");
     dirs << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
-    const std::string name = platform.toStdString();
+    const std::filesystem::path wanted = native_path(platform);
     for (const QString& dir : dirs) {
         std::error_code error;
         for (std::filesystem::directory_iterator entry(native_path(dir), error), end; !error && entry != end;
              entry.increment(error)) {
-            if (entry->is_regular_file(error) && names_plugin(entry->path().filename().string(), name))
+            if (entry->is_regular_file(error) && names_plugin(entry->path().filename(), wanted))
                 return true;
         }
     }
