@@ -16,7 +16,10 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$work" && npm pack --silent "$package" >/dev/null)
+if ! (cd "$work" && npm pack --silent "$package" >/dev/null); then
+  echo "fetch-font.sh: npm could not fetch $package from the npm registry" >&2
+  exit 1
+fi
 tar -xzf "$work"/*.tgz -C "$work" package/400Regular/SpaceMono_400Regular.ttf package/LICENSE_FONT
 if ! echo "$sha256  $work/package/400Regular/SpaceMono_400Regular.ttf" | sha256sum --check --status; then
   echo "fetch-font.sh: $package: SpaceMono_400Regular.ttf does not have the expected SHA-256" >&2

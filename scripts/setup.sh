@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the project needs on a Debian 12 machine. Idempotent: it
-# installs only what is missing and updates the package lists only then.
+# Installs what the project needs on a Debian 12 machine, from the Debian
+# package registries, and fetches the font from the npm registry. Idempotent:
+# it installs only what is missing and updates the package lists only then.
+# Installing needs root or sudo.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib.sh"
 
 packages=(
   build-essential cmake pkg-config
@@ -13,24 +17,10 @@ packages=(
   # dispersio's fuzz target (clang, libFuzzer) and its peak-memory check (GNU time)
   clang libclang-rt-14-dev time
 )
-
-missing=()
-for p in "${packages[@]}"; do
-  if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
-    missing+=("$p")
-  fi
-done
 # npm fetches the font; a Node.js from outside Debian brings its own npm, which
 # Debian's npm package would conflict with.
-command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
-
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  echo "Installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+install_missing "${packages[@]}"
 
 # The font that the calculator embeds; the build refuses to start without it.
-"$(dirname "$0")/fetch-font.sh"
+"$root/scripts/fetch-font.sh"

@@ -6,28 +6,17 @@
 #
 # The libraries the Windows build needs (GoogleTest, ICU's common library,
 # toml++'s headers) are built once into build-windows/deps and reused.
+# Ends with "windows: N passed, N failed, N skipped"; the exit status is
+# non-zero when a test failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib.sh"
 out="$root/build-windows"
 deps="$out/deps"
 prefix="$deps/prefix"
-jobs=$(nproc)
 
-packages=(cmake python3 g++-mingw-w64-x86-64-posix wine wine64 googletest libtomlplusplus-dev
-          build-essential libgtest-dev libicu-dev)
-missing=()
-for p in "${packages[@]}"; do
-  if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
-    missing+=("$p")
-  fi
-done
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_missing cmake python3 g++-mingw-w64-x86-64-posix wine wine64 googletest libtomlplusplus-dev \
+                build-essential libgtest-dev libicu-dev
 
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG")
@@ -50,14 +39,14 @@ EOF
   tar -xzf "$apt"/icu_*.orig.tar.gz -C "$src" icu/source/common icu/source/stubdata icu/LICENSE
   cmake -S "$root/scripts/windows/icu" -B "$deps/icu-build" "${cross[@]}" \
         -DICU_SOURCE="$src/icu/source" -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
-  cmake --build "$deps/icu-build" -j "$jobs" >/dev/null
+  cmake --build "$deps/icu-build" >/dev/null
   cmake --install "$deps/icu-build" >/dev/null
 }
 
 build_gtest() {
   cmake -S /usr/src/googletest -B "$deps/gtest-build" "${cross[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON >/dev/null
-  cmake --build "$deps/gtest-build" -j "$jobs" >/dev/null
+  cmake --build "$deps/gtest-build" >/dev/null
   cmake --install "$deps/gtest-build" >/dev/null
 }
 
@@ -93,16 +82,25 @@ wine_fixed wineboot -i >/dev/null 2>&1 || true
 wine_fixed wine cmd /c exit >/dev/null 2>&1 || true
 
 # The corpus results of the Linux build, for the Windows build to compare with.
-cmake -S "$root" -B "$out/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_QT=OFF -DORVEL_BENCHMARKS=OFF \
-      -DORVEL_WERROR=ON >/dev/null
-cmake --build "$out/linux" -j "$jobs" --target math_lib_corpus >/dev/null
+configure build-windows/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_QT=OFF -DORVEL_BENCHMARKS=OFF \
+          -DORVEL_WERROR=ON
+cmake --build "$out/linux" --target math_lib_corpus >/dev/null
 "$out/linux/math_lib/tests/math_lib_corpus" write "$out/corpus-linux.txt"
 
-cmake -S "$root" -B "$out/build" "${cross[@]}" -DORVEL_WINDOWS_DEPS="$prefix" -DORVEL_WINE_PREFIX="$WINEPREFIX" \
-      -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=ON -DORVEL_QT=OFF -DORVEL_BENCHMARKS=OFF -DORVEL_WERROR=ON \
-      -DORVEL_CORPUS_EXPECTED="$out/corpus-linux.txt" >/dev/null
-cmake --build "$out/build" -j "$jobs"
+configure build-windows/build "${cross[@]}" -DORVEL_WINDOWS_DEPS="$prefix" -DORVEL_WINE_PREFIX="$WINEPREFIX" \
+          -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=ON -DORVEL_QT=OFF -DORVEL_BENCHMARKS=OFF -DORVEL_WERROR=ON \
+          -DORVEL_CORPUS_EXPECTED="$out/corpus-linux.txt"
+cmake --build "$out/build"
 # How many of the corpus results differ from Linux's at all (ctest checks the
 # bound again and only reports failures).
 wine_fixed wine "$out/build/math_lib/tests/math_lib_corpus.exe" compare "$out/corpus-linux.txt" | tail -n 1 || true
-(cd "$out/build" && ctest --output-on-failure -j "$jobs" --timeout 300)
+status=0
+(cd "$out/build" && ctest --output-on-failure --timeout 300) 2>&1 | tee "$out/build/ctest.log" || status=$?
+if counts=$(ctest_counts "$out/build/ctest.log"); then
+  read -r total pass fail skip <<<"$counts"
+  echo "windows: $pass passed, $fail failed, $skip skipped"
+else
+  echo "windows: ctest did not finish"
+  status=1
+fi
+exit $status
