@@ -31,6 +31,8 @@ Rect fit_contain(NaturalSize image, const Rect& box);
 
 TextStyle text_style(const SimpleText& text);
 TextStyle text_style(const FullTextProperties& text);
+// A text input's line shows from its start when it is wider than the input,
+// cut at the input's edges; one that fits follows the alignment.
 TextStyle text_style(const TextInput& input);
 
 // --- Size ------------------------------------------------------------------

@@ -274,6 +274,39 @@ TEST_F(WindowTest, ReadOnlyInputSelectsCopiesAndPassesOtherKeysOn) {
     EXPECT_FALSE(record_->input.has_focus.get());
 }
 
+TEST_F(WindowTest, InputTooNarrowForItsTextShowsItsStartAndCutsItsEnd) {
+    // The input lies at x 10 to 230, its line on the rows from 110.
+    const auto inked_columns = [&] {
+        const Frame image = frame();
+        std::pair<int, int> span{1000, -1};
+        for (int x = 0; x < 240; ++x) {
+            for (int y = 110; y < 140; ++y) {
+                if (!dark(image.at(static_cast<float>(x), static_cast<float>(y)))) continue;
+                span = {std::min(span.first, x), std::max(span.second, x)};
+            }
+        }
+        return span;
+    };
+    // A text that fits keeps its alignment: right.
+    const auto [short_left, short_right] = inked_columns();
+    EXPECT_GT(short_left, 80);
+    EXPECT_GE(short_right, 225);
+    const std::string long_text = "-0.98803162409286181268.1265413";
+    record_->input.text.set(long_text);
+    const auto [left, right] = inked_columns();
+    EXPECT_GE(left, 10);
+    EXPECT_LE(left, 12);
+    EXPECT_GE(right, 225);
+    EXPECT_LT(right, 230);
+    // Pointer positions are read where the text is drawn: a press at the
+    // left edge is before the first character. Select-all copies all of it.
+    window().click(11, 120);
+    EXPECT_EQ(record_->input.cursor_position.get(), 0);
+    window().type("a", testing::ControlModifier);
+    window().type("c", testing::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), long_text);
+}
+
 TEST_F(WindowTest, PassRunsTrackersBeforePaintingAndAnimatesWithTheClock) {
     int presented = 0;
     adapter_->impl().on_frame_presented = [&] { ++presented; };
