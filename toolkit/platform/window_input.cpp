@@ -185,6 +185,11 @@ void PlatformWindowAdapter::Impl::pointer_released(QPointF position) {
     deliver_hover(position);
 }
 
+void PlatformWindowAdapter::Impl::pointer_entered(QPointF position) {
+    if (!grab_)
+        deliver_hover(position);
+}
+
 void PlatformWindowAdapter::Impl::pointer_left() {
     if (grab_)
         return;

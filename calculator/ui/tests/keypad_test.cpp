@@ -240,6 +240,24 @@ TEST(Keypad, KeysShadeUnderThePointerInEveryTheme) {
     }
 }
 
+TEST(Keypad, KeyUnderThePointerComingBackWithoutAMoveShowsItsHoverLook) {
+    Scene scene(tk::ColorScheme::Light, 1);
+    const tk::Rect key = scene.rect_of(node::kKeypadKeys[10]);
+    const KeyButton& button = scene.record().keypad.keys[10];
+    const float x = key.x + key.width / 2;
+    const float y = key.y + key.height / 2;
+    scene.move_pointer(x, y);
+    scene.step(100);
+    scene.leave_pointer();
+    scene.step(100);
+    EXPECT_EQ(hex(scene.frame().at(key.x + 3, key.y + 3)), "#fff0f0f0");
+    EXPECT_EQ(hex(button.rect.border_color.get()), "#ffcccccc");
+    scene.enter_pointer(x, y);
+    scene.step(100);
+    EXPECT_EQ(hex(scene.frame().at(key.x + 3, key.y + 3)), "#ffdadada");
+    EXPECT_EQ(hex(button.rect.border_color.get()), "#ff007aff");
+}
+
 TEST(Keypad, BackgroundsMoveLinearlyOver100msAndFollowTheTheme) {
     Scene scene;
     Theme& theme = scene.window().theme();

@@ -187,6 +187,23 @@ TEST_F(WindowTest, HoverFollowsThePointerAndSetsTheCursor) {
     EXPECT_EQ(qt_window.cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(WindowTest, PointerComingBackWithoutMovingHoversWhatIsUnderIt) {
+    const QWindow& qt_window = adapter_->impl().window();
+    window().move_pointer(40, 30);
+    ASSERT_TRUE(record_->button_area.has_hover.get());
+    window().leave_pointer();
+    EXPECT_FALSE(record_->button_area.has_hover.get());
+    EXPECT_EQ(qt_window.cursor().shape(), Qt::ArrowCursor);
+    window().enter_pointer(40, 30);
+    EXPECT_TRUE(record_->button_area.has_hover.get());
+    EXPECT_EQ(qt_window.cursor().shape(), Qt::PointingHandCursor);
+    // Coming back elsewhere hovers nothing.
+    window().leave_pointer();
+    window().enter_pointer(200, 140);
+    EXPECT_FALSE(record_->button_area.has_hover.get());
+    EXPECT_EQ(qt_window.cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(WindowTest, WheelGoesToTheTouchAreaUnderThePointer) {
     std::vector<std::pair<float, float>> scrolls;
     record_->clipped_area.scroll_event.set_handler([&](float dx, float dy) { scrolls.emplace_back(dx, dy); });
