@@ -1,6 +1,7 @@
 #include "key_button.hpp"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "support.hpp"
@@ -78,6 +79,15 @@ struct IconPart : PartTree<IconPartRecord> {
 // ---------------------------------------------------------------------------
 // Text parts: one line of text, labelled with itself for accessibility.
 
+// A key's texts take whole pixels: their one-line width rounded up, where the
+// toolkit keeps it fractional for texts that stand side by side.
+tk::LayoutInfo whole_pixels(tk::Text& text, tk::Orientation orientation, Globals& globals) {
+    tk::LayoutInfo info = text_info(text, orientation, globals);
+    info.min = std::ceil(info.min);
+    info.preferred = std::ceil(info.preferred);
+    return info;
+}
+
 struct TextPartRecord {
     explicit TextPartRecord(PartLink l) : link(std::move(l)) {}
     tk::Text text;
@@ -89,7 +99,7 @@ struct TextPart : PartTree<TextPartRecord> {
     static constexpr auto& nodes = tk::kAccessibleOneNode;
     static constexpr std::array<tk::ItemArrayEntry, 1> items{tk::item_entry<&Record::text>()};
     static tk::LayoutInfo layout_info(Record& r, tk::Orientation orientation) {
-        return text_info(r.text, orientation, *r.link.globals);
+        return whole_pixels(r.text, orientation, *r.link.globals);
     }
     static tk::AccessibleRole accessible_role(Record&, std::uint32_t index) {
         return index == 0 ? tk::AccessibleRole::Text : tk::AccessibleRole::None;
@@ -174,7 +184,7 @@ void install_key_bind_part(TextPartRecord& r) {
     r.text.color.set_binding(part_binding<tk::Brush>(&r, [](KeyButton& key) { return key_content_color(key); }));
     // The text is as large as it needs, so it never wraps or clips.
     const auto own_size = [&r](tk::Orientation orientation) {
-        const tk::LayoutInfo info = text_info(r.text, orientation, *r.link.globals);
+        const tk::LayoutInfo info = whole_pixels(r.text, orientation, *r.link.globals);
         return tk::combine_min_preferred(info.preferred, info.min);
     };
     r.text.width.set_binding(while_alive<float>(&r.self, [own_size] { return own_size(tk::Orientation::Horizontal); }));

@@ -107,7 +107,11 @@ Rect fit_contain(NaturalSize image, const Rect& box) {
 
 TextStyle text_style(const SimpleText& text) { return drawing_style(text); }
 TextStyle text_style(const FullTextProperties& text) { return drawing_style(text); }
-TextStyle text_style(const TextInput& input) { return drawing_style(input); }
+TextStyle text_style(const TextInput& input) {
+    TextStyle style = drawing_style(input);
+    style.overflow = TextOverflow::FromStart;
+    return style;
+}
 
 DrawChildren draw_item(ItemRef item, const Rect& box, ItemRenderer& renderer) {
     const bool empty = covers_nothing(box.size());

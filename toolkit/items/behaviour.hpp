@@ -31,13 +31,16 @@ Rect fit_contain(NaturalSize image, const Rect& box);
 
 TextStyle text_style(const SimpleText& text);
 TextStyle text_style(const FullTextProperties& text);
+// A text input's line shows from its start when it is wider than the input,
+// cut at the input's edges; one that fits follows the alignment.
 TextStyle text_style(const TextInput& input);
 
 // --- Size ------------------------------------------------------------------
 
-// The item's own layout info along `orientation`. Texts: the measured size
-// rounded up to whole pixels as minimum and preferred (a wrapping text has
-// no horizontal minimum, and is measured wrapped at its width vertically);
+// The item's own layout info along `orientation`. Texts: the measured width
+// as it is and the measured height rounded up to a whole pixel, as minimum
+// and preferred (a wrapping text has no horizontal minimum, and is measured
+// wrapped at its width vertically);
 // images: their natural width, and vertically their width scaled by the
 // natural aspect; every other item the type default.
 // A text's answer reads only what its size depends on: the text, its font

@@ -16,6 +16,12 @@
 
 namespace tk {
 
+// How a line wider than its box is shown. Spill: where its alignment puts
+// it, reaching past the box. FromStart: from its first character at the
+// box's left edge, cut at the box's left and right edges, so that its
+// beginning is never lost (a text input's line).
+enum class TextOverflow : std::uint8_t { Spill, FromStart };
+
 // A text as drawn or measured, gathered from whichever text item holds it.
 struct TextStyle {
     std::string font_family;  // empty: the platform's default
@@ -27,6 +33,7 @@ struct TextStyle {
     TextHorizontalAlignment horizontal_alignment = TextHorizontalAlignment::Left;
     TextVerticalAlignment vertical_alignment = TextVerticalAlignment::Top;
     TextWrap wrap = TextWrap::NoWrap;
+    TextOverflow overflow = TextOverflow::Spill;
 };
 
 // A selection inside a drawn text: [start, end) in bytes, with its colours.

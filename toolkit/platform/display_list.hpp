@@ -41,6 +41,7 @@ struct PlacedText {
     Color color;
     TextHorizontalAlignment horizontal = TextHorizontalAlignment::Left;
     TextVerticalAlignment vertical = TextVerticalAlignment::Top;
+    TextOverflow overflow = TextOverflow::Spill;
     friend bool operator==(const PlacedText&, const PlacedText&) = default;
 };
 

@@ -55,6 +55,8 @@ struct TextPlacement {
     QRectF box;
     TextHorizontalAlignment horizontal = TextHorizontalAlignment::Left;
     TextVerticalAlignment vertical = TextVerticalAlignment::Top;
+    // A line wider than the box: by its alignment, or at the box's left edge.
+    TextOverflow overflow = TextOverflow::Spill;
 };
 
 struct SelectionColors {

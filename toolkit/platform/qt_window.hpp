@@ -69,6 +69,9 @@ public:
     void pointer_moved(QPointF position);
     void pointer_pressed(QPointF position);
     void pointer_released(QPointF position);
+    // The pointer came into the window, maybe without moving: what is under
+    // it is hovered at once.
+    void pointer_entered(QPointF position);
     void pointer_left();
     // Whether a touch area took the wheel event.
     bool wheel(QPointF position, float dx, float dy);

@@ -45,8 +45,10 @@ int units_per_em(const ResolvedFont& request) {
     return found->second;
 }
 
-double line_offset(double box_width, double line_width, TextHorizontalAlignment alignment) {
-    switch (alignment) {
+double line_offset(double box_width, double line_width, const TextPlacement& placement) {
+    if (placement.overflow == TextOverflow::FromStart && line_width > box_width)
+        return 0;
+    switch (placement.horizontal) {
         case TextHorizontalAlignment::Center:
             return (box_width - line_width) / 2;
         case TextHorizontalAlignment::Right:
@@ -202,7 +204,7 @@ void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& 
         }
         for (int i = 0; i < paragraph.lineCount(); ++i) {
             const QTextLine line = paragraph.lineAt(i);
-            const double x = line_offset(box_width, line.naturalTextWidth(), placement.horizontal);
+            const double x = line_offset(box_width, line.naturalTextWidth(), placement);
             // Each line is drawn by itself so it keeps its own alignment.
             line.draw(&painter, QPointF(x, 0));
             // The selected part: its background, then its glyphs once more in
@@ -229,7 +231,7 @@ void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& 
 }
 
 QRectF text_block(const LaidOutText& text, const TextPlacement& placement) {
-    const double left = placement.box.left() + line_offset(placement.box.width(), text.width, placement.horizontal);
+    const double left = placement.box.left() + line_offset(placement.box.width(), text.width, placement);
     return QRectF(left, block_top(text, placement), text.width, text.height);
 }
 
@@ -247,7 +249,7 @@ QRectF text_cursor_rect(const LaidOutText& text, const TextPlacement& placement,
             const QTextLine line = paragraph.lineAt(i);
             if (local >= line.textStart() + line.textLength() && i + 1 < paragraph.lineCount())
                 continue;
-            const double x = line_offset(box_width, line.naturalTextWidth(), placement.horizontal) +
+            const double x = line_offset(box_width, line.naturalTextWidth(), placement) +
                              line.cursorToX(static_cast<int>(local));
             double left = placement.box.left() + x * text.scale;
             if (placement.box.width() >= width)
@@ -270,7 +272,7 @@ qsizetype text_position_at(const LaidOutText& text, const TextPlacement& placeme
             const QTextLine line = paragraph.lineAt(i);
             const bool last = p + 1 == text.paragraphs.size() && i + 1 == paragraph.lineCount();
             if (y < line.y() + line.height() || last) {
-                const double offset = line_offset(box_width, line.naturalTextWidth(), placement.horizontal);
+                const double offset = line_offset(box_width, line.naturalTextWidth(), placement);
                 return text.paragraph_starts[p] + line.xToCursor(x - offset);
             }
         }

@@ -10,6 +10,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -246,6 +247,9 @@ bool TkWindow::event(QEvent* event) {
                 impl_.closed();
             return handled;
         }
+        case QEvent::Enter:
+            impl_.pointer_entered(static_cast<QEnterEvent*>(event)->position());
+            return true;
         case QEvent::Leave:
             impl_.pointer_left();
             return true;

@@ -114,10 +114,10 @@ void PlatformWindowAdapter::Impl::deliver_hover(QPointF position) {
 
 std::int32_t PlatformWindowAdapter::Impl::text_input_position(const TextInput& input, Size size, QPointF local) {
     const std::string text = input.text.get();
-    const LaidOutText& laid_out =
-        laid_out_text(&input, text, resolve_font(text_style(input), default_font_size()), std::nullopt);
-    const TextPlacement placement{QRectF(0, 0, size.width, size.height), input.horizontal_alignment.get(),
-                                  input.vertical_alignment.get()};
+    const TextStyle style = text_style(input);
+    const LaidOutText& laid_out = laid_out_text(&input, text, resolve_font(style, default_font_size()), std::nullopt);
+    const TextPlacement placement{QRectF(0, 0, size.width, size.height), style.horizontal_alignment,
+                                  style.vertical_alignment, style.overflow};
     return static_cast<std::int32_t>(utf8_offset(laid_out.text, text_position_at(laid_out, placement, local)));
 }
 
@@ -183,6 +183,11 @@ void PlatformWindowAdapter::Impl::pointer_released(QPointF position) {
         grab_.reset();
     }
     deliver_hover(position);
+}
+
+void PlatformWindowAdapter::Impl::pointer_entered(QPointF position) {
+    if (!grab_)
+        deliver_hover(position);
 }
 
 void PlatformWindowAdapter::Impl::pointer_left() {

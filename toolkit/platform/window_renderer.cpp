@@ -25,7 +25,9 @@ QRectF qrect(const Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
 // rounding to device pixels reach one pixel past it.
 QRectF shape_bounds(const Rect& box) { return qrect(box).adjusted(-1, -1, 1, 1); }
 
-TextPlacement placement(const PlacedText& text) { return {qrect(text.box), text.horizontal, text.vertical}; }
+TextPlacement placement(const PlacedText& text) {
+    return {qrect(text.box), text.horizontal, text.vertical, text.overflow};
+}
 
 // Where a text cursor stands in its item's text.
 QRectF cursor_rect(const LaidOutText& laid_out, const TextCursorCommand& cursor) {
@@ -64,14 +66,14 @@ public:
         // may also reach a little past their lines.
         const qreal reach = command.text.font.size / 2 + 1;
         const QRectF block = text_block(lines(command.text), placement(command.text));
-        add(block.adjusted(-reach, -reach, reach, reach), std::move(command));
+        add(block.adjusted(-reach, -reach, reach, reach), std::move(command), text_clip(box, style));
     }
 
     void draw_text_cursor(const Rect& box, std::string_view text, const TextStyle& style,
                           const TextCursor& cursor) override {
         TextCursorCommand command{placed(box, text, style), cursor.position, cursor.width};
         const QRectF rect = cursor_rect(lines(command.text), command);
-        add(rect.adjusted(-1, -1, 1, 1), std::move(command));
+        add(rect.adjusted(-1, -1, 1, 1), std::move(command), text_clip(box, style));
     }
 
     void draw_image(const Rect& target, const Image& image, Color tint) override {
@@ -88,7 +90,16 @@ private:
                 style.wrap == TextWrap::WordWrap ? std::optional<float>(box.width) : std::nullopt,
                 style.color,
                 style.horizontal_alignment,
-                style.vertical_alignment};
+                style.vertical_alignment,
+                style.overflow};
+    }
+
+    // The clip a text draws in: a text that shows from its start is also cut
+    // at its box's left and right edges.
+    QRectF text_clip(const Rect& box, const TextStyle& style) const {
+        if (style.overflow != TextOverflow::FromStart)
+            return clip;
+        return clip.intersected(QRectF(origin.x() + box.x, clip.top(), box.width, clip.height()));
     }
 
     const LaidOutText& lines(const PlacedText& text) {
@@ -97,7 +108,15 @@ private:
 
     template <class Command>
     void add(const QRectF& local_bounds, Command command) {
-        commands.push_back({item, origin, clip, local_bounds.translated(origin).intersected(clip), std::move(command)});
+        add(local_bounds, std::move(command), clip);
+    }
+
+    // With a clip of the command's own, inside the one the clips above the
+    // item leave.
+    template <class Command>
+    void add(const QRectF& local_bounds, Command command, const QRectF& command_clip) {
+        commands.push_back({item, origin, command_clip, local_bounds.translated(origin).intersected(command_clip),
+                            std::move(command)});
     }
 
     PlatformWindowAdapter::Impl& impl_;

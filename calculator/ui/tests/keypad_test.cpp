@@ -3,11 +3,13 @@
 // theme.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "scene.hpp"
+#include "support.hpp"
 #include "window_tree.hpp"
 
 namespace calc::ui {
@@ -150,6 +152,51 @@ TEST(Keypad, PartsSitInTheirKeys) {
     }
 }
 
+TEST(Keypad, LabelAndKeyBindPartsTakeTheirTextWidthRoundedUpToAWholePixel) {
+    Scene scene;
+    scene.resize(350, 520);
+    scene.pass();
+    Globals& globals = *scene.record().host.globals;
+    // The toolkit's own one-line width, which it keeps fractional.
+    const auto measured = [&](const std::string& text, float font_size) {
+        tk::Text probe;
+        probe.text.set(text);
+        probe.font_size.set(font_size);
+        return text_info(probe, tk::Orientation::Horizontal, globals).preferred;
+    };
+    const auto own_info = [&](std::uint32_t dyn_index) {
+        const tk::ItemTreeRc& tree = scene.window().tree();
+        tk::ItemTreeWeak part;
+        tree.vtable().subtree_component(tree.borrow(), dyn_index, 0, part);
+        const tk::ItemTreeRc alive = part.upgrade();
+        return alive.vtable().layout_info(alive.borrow(), tk::Orientation::Horizontal);
+    };
+    int fractional = 0;
+    for (std::uint32_t k = 0; k < kKeypadKeyCount; ++k) {
+        SCOPED_TRACE(kSent[k].face);
+        const KeyButton& key = scene.record().keypad.keys[k];
+        const std::uint32_t parts = dyn::kKeypadParts + 3 * k;
+        const tk::Rect rect = scene.rect_of(node::kKeypadKeys[k]);
+        // The label at the window's default size.
+        if (!key.setup.label.empty()) {
+            const float width = std::ceil(measured(key.setup.label, 0.0f));
+            const tk::LayoutInfo info = own_info(parts + 1);
+            EXPECT_EQ(info.min, width);
+            EXPECT_EQ(info.preferred, width);
+            EXPECT_EQ(scene.part_rect(parts + 1).width, width) << rect.width;
+        }
+        // The key-bind text at size 10.
+        const float raw = measured(key.key_bind.get(), 10.0f);
+        const tk::LayoutInfo info = own_info(parts + 2);
+        EXPECT_EQ(info.min, std::ceil(raw));
+        EXPECT_EQ(info.preferred, std::ceil(raw));
+        EXPECT_EQ(scene.part_rect(parts + 2).width, std::ceil(raw));
+        fractional += raw != std::ceil(raw) ? 1 : 0;
+    }
+    // The fonts do give fractional widths ("Del" on CLR between 16 and 17).
+    EXPECT_GT(fractional, 0);
+}
+
 TEST(Keypad, ChevronsAreTintedWithTheContentColour) {
     Scene scene;
     Theme& theme = scene.window().theme();
@@ -238,6 +285,24 @@ TEST(Keypad, KeysShadeUnderThePointerInEveryTheme) {
         EXPECT_EQ(hex(s.hover_border), hex(theme.accent.get()));
         EXPECT_EQ(hex(scene.record().keypad.keys[c.key].rect.border_color.get()), hex(theme.border.get()));
     }
+}
+
+TEST(Keypad, KeyUnderThePointerComingBackWithoutAMoveShowsItsHoverLook) {
+    Scene scene(tk::ColorScheme::Light, 1);
+    const tk::Rect key = scene.rect_of(node::kKeypadKeys[10]);
+    const KeyButton& button = scene.record().keypad.keys[10];
+    const float x = key.x + key.width / 2;
+    const float y = key.y + key.height / 2;
+    scene.move_pointer(x, y);
+    scene.step(100);
+    scene.leave_pointer();
+    scene.step(100);
+    EXPECT_EQ(hex(scene.frame().at(key.x + 3, key.y + 3)), "#fff0f0f0");
+    EXPECT_EQ(hex(button.rect.border_color.get()), "#ffcccccc");
+    scene.enter_pointer(x, y);
+    scene.step(100);
+    EXPECT_EQ(hex(scene.frame().at(key.x + 3, key.y + 3)), "#ffdadada");
+    EXPECT_EQ(hex(button.rect.border_color.get()), "#ff007aff");
 }
 
 TEST(Keypad, BackgroundsMoveLinearlyOver100msAndFollowTheTheme) {

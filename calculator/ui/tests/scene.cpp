@@ -122,6 +122,16 @@ void Scene::release_pointer(float x, float y) {
     pass();
 }
 
+void Scene::leave_pointer() {
+    harness().leave_pointer();
+    pass();
+}
+
+void Scene::enter_pointer(float x, float y) {
+    harness().enter_pointer(x, y);
+    pass();
+}
+
 void Scene::resize(int width, int height) { EXPECT_TRUE(harness().resize(width, height)); }
 
 void Scene::pass() { harness().pass(); }

@@ -74,6 +74,10 @@ public:
     // The left button alone, held down or let go where the pointer is sent.
     void press_pointer(float x, float y);
     void release_pointer(float x, float y);
+    // The pointer leaving the window, and coming back at a point without a
+    // move.
+    void leave_pointer();
+    void enter_pointer(float x, float y);
     void resize(int width, int height);
 
     // One pass of the event loop's work without waiting: queued change

@@ -117,6 +117,55 @@ TEST(MainWindowScene, TypedSumShowsItsResultInTheFieldAndToAccessibility) {
     EXPECT_TRUE(has_text(texts, "text", "2"));
 }
 
+TEST(MainWindowScene, ResultWiderThanItsFieldShowsItsSignFirstAndAShortOneStaysRight) {
+    struct Case {
+        const char* before_sin;  // typed, then sin's argument after a Right
+        const char* argument;
+        const char* result;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"s", "30", "-0.9880316240928618", false},
+        {"1234567*s", "30", "-1219791.238061452", false},
+        {"1+2", "", "3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        Scene scene(tk::ColorScheme::Light, 1);
+        scene.type(c.before_sin);
+        if (*c.argument != '\0') {
+            scene.press(Key::Right);
+            scene.type(c.argument);
+        }
+        scene.press(Key::Enter);
+        ASSERT_EQ(scene.window().result_text(), c.result);
+        ASSERT_EQ(scene.record().window.width.get(), 350.0f);
+        // The ink of the result's line across the whole window width.
+        const tk::Rect field = scene.rect_of(node::kResultText);
+        const test::Frame frame = scene.frame();
+        int left = frame.width;
+        int right = -1;
+        for (int y = static_cast<int>(field.y); y < static_cast<int>(field.y + field.height); ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                if (frame.at(x, y) == frame.at(0, y)) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        const int field_right = static_cast<int>(field.x + field.width);
+        if (c.fits) {
+            EXPECT_GT(left, static_cast<int>(field.x) + 100);
+            EXPECT_GE(right, field_right - 6);
+        } else {
+            // The sign at the field's left edge, the end cut at its right.
+            EXPECT_GE(left, static_cast<int>(field.x));
+            EXPECT_LE(left, static_cast<int>(field.x) + 5);
+            EXPECT_GE(right, field_right - 6);
+        }
+        EXPECT_LT(right, field_right);
+    }
+}
+
 TEST(MainWindowScene, KeysWithoutACharacterReachTheHandlerAndTraceAsUnknown) {
     Scene scene;
     for (const Key key : {Key::Up, Key::Home, Key::F1, Key::Shift}) scene.press(key);

@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWheelEvent>
@@ -118,6 +120,10 @@ Color Frame::at(float x, float y) const {
 WindowHarness::WindowHarness(PlatformWindowAdapter& adapter) : adapter_(adapter) {}
 
 std::optional<PlatformError> WindowHarness::show() {
+    // The pointer starts away from the window, as when a window opens
+    // elsewhere on the desktop: the offscreen platform's pointer would start
+    // at (10, 10), over whatever the window shows in its top-left corner.
+    QCursor::setPos(-100, -100);
     if (auto error = adapter_.show()) return error;
     if (!QTest::qWaitForWindowExposed(&adapter_.impl().window()))
         return PlatformError{"the window was not exposed"};
@@ -155,6 +161,18 @@ void WindowHarness::release_pointer(float x, float y) {
 void WindowHarness::click(float x, float y) {
     move_pointer(x, y);
     QTest::mouseClick(&adapter_.impl().window(), Qt::LeftButton, {}, point(x, y));
+}
+
+void WindowHarness::leave_pointer() {
+    QEvent event(QEvent::Leave);
+    QGuiApplication::sendEvent(&adapter_.impl().window(), &event);
+}
+
+void WindowHarness::enter_pointer(float x, float y) {
+    QWindow& window = adapter_.impl().window();
+    const QPointF at(x, y);
+    QEnterEvent event(at, at, window.mapToGlobal(at));
+    QGuiApplication::sendEvent(&window, &event);
 }
 
 void WindowHarness::wheel(float x, float y, int angle_dx, int angle_dy) {

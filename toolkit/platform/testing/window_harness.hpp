@@ -107,7 +107,8 @@ public:
     // The adapter must outlive the harness.
     explicit WindowHarness(PlatformWindowAdapter& adapter);
 
-    // Shows the window and waits until the window system has exposed it.
+    // Shows the window, with the pointer outside it, and waits until the
+    // window system has exposed it.
     std::optional<PlatformError> show();
 
     // Keys, each pressed and released. Printable ASCII characters only; the
@@ -121,6 +122,10 @@ public:
     void release_pointer(float x, float y);
     // Moves there, presses and releases.
     void click(float x, float y);
+    // The pointer leaving the window, and coming back at a point without a
+    // move (a window above it went away, say), as the window system tells.
+    void leave_pointer();
+    void enter_pointer(float x, float y);
     // A wheel turn at a point, in eighths of a degree (120 a notch) as the
     // window system reports it.
     void wheel(float x, float y, int angle_dx, int angle_dy);

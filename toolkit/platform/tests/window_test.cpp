@@ -187,6 +187,23 @@ TEST_F(WindowTest, HoverFollowsThePointerAndSetsTheCursor) {
     EXPECT_EQ(qt_window.cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(WindowTest, PointerComingBackWithoutMovingHoversWhatIsUnderIt) {
+    const QWindow& qt_window = adapter_->impl().window();
+    window().move_pointer(40, 30);
+    ASSERT_TRUE(record_->button_area.has_hover.get());
+    window().leave_pointer();
+    EXPECT_FALSE(record_->button_area.has_hover.get());
+    EXPECT_EQ(qt_window.cursor().shape(), Qt::ArrowCursor);
+    window().enter_pointer(40, 30);
+    EXPECT_TRUE(record_->button_area.has_hover.get());
+    EXPECT_EQ(qt_window.cursor().shape(), Qt::PointingHandCursor);
+    // Coming back elsewhere hovers nothing.
+    window().leave_pointer();
+    window().enter_pointer(200, 140);
+    EXPECT_FALSE(record_->button_area.has_hover.get());
+    EXPECT_EQ(qt_window.cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(WindowTest, WheelGoesToTheTouchAreaUnderThePointer) {
     std::vector<std::pair<float, float>> scrolls;
     record_->clipped_area.scroll_event.set_handler([&](float dx, float dy) { scrolls.emplace_back(dx, dy); });
@@ -272,6 +289,39 @@ TEST_F(WindowTest, ReadOnlyInputSelectsCopiesAndPassesOtherKeysOn) {
     // A press elsewhere on the focus scope takes the focus back.
     window().click(200, 30);
     EXPECT_FALSE(record_->input.has_focus.get());
+}
+
+TEST_F(WindowTest, InputTooNarrowForItsTextShowsItsStartAndCutsItsEnd) {
+    // The input lies at x 10 to 230, its line on the rows from 110.
+    const auto inked_columns = [&] {
+        const Frame image = frame();
+        std::pair<int, int> span{1000, -1};
+        for (int x = 0; x < 240; ++x) {
+            for (int y = 110; y < 140; ++y) {
+                if (!dark(image.at(static_cast<float>(x), static_cast<float>(y)))) continue;
+                span = {std::min(span.first, x), std::max(span.second, x)};
+            }
+        }
+        return span;
+    };
+    // A text that fits keeps its alignment: right.
+    const auto [short_left, short_right] = inked_columns();
+    EXPECT_GT(short_left, 80);
+    EXPECT_GE(short_right, 225);
+    const std::string long_text = "-0.98803162409286181268.1265413";
+    record_->input.text.set(long_text);
+    const auto [left, right] = inked_columns();
+    EXPECT_GE(left, 10);
+    EXPECT_LE(left, 12);
+    EXPECT_GE(right, 225);
+    EXPECT_LT(right, 230);
+    // Pointer positions are read where the text is drawn: a press at the
+    // left edge is before the first character. Select-all copies all of it.
+    window().click(11, 120);
+    EXPECT_EQ(record_->input.cursor_position.get(), 0);
+    window().type("a", testing::ControlModifier);
+    window().type("c", testing::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), long_text);
 }
 
 TEST_F(WindowTest, PassRunsTrackersBeforePaintingAndAnimatesWithTheClock) {
