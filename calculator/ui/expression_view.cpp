@@ -77,8 +77,9 @@ void install_piece(PieceRecord& r) {
     r.text.width.set_binding([p] { return text_info(p->text, tk::Orientation::Horizontal, *p->globals).preferred; });
     r.x.set_binding(while_alive<float>(&r.owner, [p] {
         const tk::LayoutCache layout = p->view->row_layout.get();
-        const std::size_t entry = 2 * static_cast<std::size_t>(std::max(p->row.get(), 0));
-        return entry < layout.size() ? layout.at(entry) : 0.0f;
+        // The row's cells are its pieces, in row order.
+        const std::size_t cell = static_cast<std::size_t>(std::max(p->row.get(), 0));
+        return cell < layout.size() / 2 ? layout.position(cell) : 0.0f;
     }));
     r.text.font_family.set_constant();
     r.text.font_size.set_constant();

@@ -39,17 +39,21 @@ struct PartTree {
     }
 };
 
-// The icon and label parts sit in their cell of the content row (its x and
-// width through the index entries `first` and `first` + 1), between the
-// content padding above and below.
+// The content row's cells: the icon part's, then the label part's, each a
+// conditional cell.
+constexpr std::size_t kIconCell = 0;
+constexpr std::size_t kLabelCell = 1;
+
+// The icon and label parts sit in their cell of the content row, between
+// the content padding above and below.
 template <class Record>
-tk::Rect cell_geometry(Record& r, std::uint32_t index, std::size_t first) {
+tk::Rect cell_geometry(Record& r, std::uint32_t index, std::size_t cell) {
     if (index != 0) return {};
     const float padding = r.link.key->setup.content_padding;
     const tk::ItemTreeRc owner = r.link.owner.upgrade();
     if (!owner) return {0.0f, padding, 0.0f, (tk::len(0.0f) - padding - padding).to_float()};
     const tk::LayoutCache cache = r.link.key->content_layout.get();
-    return {cache.indexed(first), padding, cache.indexed(first + 1), content_height(*r.link.key)};
+    return {cache.instance_position(cell), padding, cache.instance_size(cell), content_height(*r.link.key)};
 }
 
 // ---------------------------------------------------------------------------
@@ -69,7 +73,7 @@ struct IconPart : PartTree<IconPartRecord> {
         return tk::item_layout_info(tk::ItemRef{tk::ItemKind::Image, &r.image}, orientation,
                                     text_measurer(*r.link.globals));
     }
-    static tk::Rect item_geometry(Record& r, std::uint32_t index) { return cell_geometry(r, index, 0); }
+    static tk::Rect item_geometry(Record& r, std::uint32_t index) { return cell_geometry(r, index, kIconCell); }
     static tk::AccessibleRole accessible_role(Record&, std::uint32_t index) {
         return index == 0 ? tk::AccessibleRole::Image : tk::AccessibleRole::None;
     }
@@ -104,7 +108,7 @@ struct TextPart : PartTree<TextPartRecord> {
 
 // Label part: the key's label, centred vertically in its cell.
 struct LabelPart : TextPart {
-    static tk::Rect item_geometry(Record& r, std::uint32_t index) { return cell_geometry(r, index, 2); }
+    static tk::Rect item_geometry(Record& r, std::uint32_t index) { return cell_geometry(r, index, kLabelCell); }
 };
 
 // Key-bind part: the binding's text at size 10, in the key's bottom-right
@@ -150,7 +154,7 @@ void install_icon_part(IconPartRecord& r) {
     r.image.source.set(r.link.key->setup.icon);
     r.image.source.set_constant();
     r.image.width.set_binding(
-        part_binding<float>(&r, [](KeyButton& key) { return key.content_layout.get().indexed(1); }));
+        part_binding<float>(&r, [](KeyButton& key) { return key.content_layout.get().instance_size(kIconCell); }));
 }
 
 void install_label_part(TextPartRecord& r) {
@@ -159,7 +163,7 @@ void install_label_part(TextPartRecord& r) {
     r.text.text.set(r.link.key->setup.label);
     r.text.vertical_alignment.set(tk::TextVerticalAlignment::Center);
     r.text.width.set_binding(
-        part_binding<float>(&r, [](KeyButton& key) { return key.content_layout.get().indexed(3); }));
+        part_binding<float>(&r, [](KeyButton& key) { return key.content_layout.get().instance_size(kLabelCell); }));
     r.text.text.set_constant();
     r.text.font_size.set_constant();
     r.text.font_weight.set_constant();

@@ -73,10 +73,11 @@ LayoutInfo grid_info(Keypad& keypad, Orientation orientation) {
 }
 
 // Each local node of the keypad: a key, a key's touch area, or neither (the
-// parts' dynamic nodes), as the window's declaration places them.
+// parts' dynamic nodes), as the window's declaration places them, with the
+// key's cell in the grid.
 struct LocalNode {
     enum class What : std::uint8_t { None, Key, Touch } what = What::None;
-    std::uint32_t key = 0;
+    std::uint32_t cell = 0;
 };
 
 constexpr auto kLocalNodes = [] {
@@ -87,7 +88,8 @@ constexpr auto kLocalNodes = [] {
         const LocalNode::What what = name == "keypad_key"         ? LocalNode::What::Key
                                      : name == "keypad_key_touch" ? LocalNode::What::Touch
                                                                   : LocalNode::What::None;
-        nodes[range.local(n)] = {what, WindowTree::instance_of(n)};
+        const std::uint32_t key = what == LocalNode::What::Touch ? WindowTree::nodes[n].parent : n;
+        nodes[range.local(n)] = {what, WindowTree::cell_of(key)};
     }
     return nodes;
 }();
@@ -112,8 +114,9 @@ void init_keypad(Keypad& keypad) {
         const KeypadKey& spec = kKeypadKeys[k];
         KeyButton& key = keypad.keys[k];
         key.clicked.set_handler([p, code = spec.code] { p->key_pressed.call(std::string(code)); });
-        key.width.set_binding([p, k] { return p->horizontal_layout.get().at(2 * k + 1); });
-        key.height.set_binding([p, k] { return p->vertical_layout.get().at(2 * k + 1); });
+        // The keys are the keypad's children in table order: key k is cell k.
+        key.width.set_binding([p, k] { return p->horizontal_layout.get().size(k); });
+        key.height.set_binding([p, k] { return p->vertical_layout.get().size(k); });
         key.key_bind.set(std::string(spec.key_bind));
         key.key_bind.set_constant();
         key.active.set(spec.accent);
@@ -125,13 +128,12 @@ void init_keypad(Keypad& keypad) {
 tk::Rect keypad_item_geometry(Keypad& keypad, std::uint32_t local_node) {
     if (local_node >= kLocalNodes.size()) return {};
     const LocalNode& n = kLocalNodes[local_node];
-    const std::size_t x = 2 * std::size_t{n.key};
     switch (n.what) {
         case LocalNode::What::Key:
-            return {keypad.horizontal_layout.get().at(x), keypad.vertical_layout.get().at(x),
-                    keypad.horizontal_layout.get().at(x + 1), keypad.vertical_layout.get().at(x + 1)};
+            return {keypad.horizontal_layout.get().position(n.cell), keypad.vertical_layout.get().position(n.cell),
+                    keypad.horizontal_layout.get().size(n.cell), keypad.vertical_layout.get().size(n.cell)};
         case LocalNode::What::Touch:
-            return {0.0f, 0.0f, keypad.horizontal_layout.get().at(x + 1), keypad.vertical_layout.get().at(x + 1)};
+            return {0.0f, 0.0f, keypad.horizontal_layout.get().size(n.cell), keypad.vertical_layout.get().size(n.cell)};
         case LocalNode::What::None: break;
     }
     return {};

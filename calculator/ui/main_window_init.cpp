@@ -7,6 +7,7 @@
 #include "support.hpp"
 #include "toolkit/core/numeric.hpp"
 #include "window_internal.hpp"
+#include "window_tree.hpp"
 
 namespace calc::ui {
 namespace {
@@ -91,7 +92,7 @@ void main_window_init(MainWindowRecord& r) {
     init_keys(r);
 
     r.keypad.width.set_binding([p] { return p->window.width.get(); });
-    r.keypad.height.set_binding([p] { return p->outer_layout.get().at(5); });
+    r.keypad.height.set_binding([p] { return p->outer_layout.get().size(cell::kKeypad); });
     r.keypad.key_pressed.set_handler([p](std::string code) { p->key_input.call(std::move(code)); });
     init_keypad(r.keypad);
 
@@ -108,15 +109,15 @@ void main_window_init(MainWindowRecord& r) {
         if (!titles || slide < 0 || static_cast<std::size_t>(slide) >= titles->size()) return std::string();
         return (*titles)[static_cast<std::size_t>(slide)];
     });
-    r.slide_title.width.set_binding([p] { return p->header_layout.get().at(3); });
+    r.slide_title.width.set_binding([p] { return p->header_layout.get().size(cell::kSlideTitle); });
     r.slide_title.height.set_binding(
-        [p] { return (tk::len(p->help_column_layout.get().at(1)) - 5 - 5).to_float(); });
+        [p] { return (tk::len(p->help_column_layout.get().size(cell::kHeaderRow)) - 5 - 5).to_float(); });
 
     r.input_field.scroll_offset.set_binding([p] { return p->scroll_offset.get(); });
     r.input_field.pieces.set_binding([p] { return p->expression_pieces.get(); });
     r.input_field.selected_id.set_binding([p] { return p->selected_id.get(); });
     r.input_field.width.set_binding([p] { return p->window.width.get(); });
-    r.input_field.y.set_binding([p] { return p->main_layout.get().at(6); });
+    r.input_field.y.set_binding([p] { return p->main_layout.get().position(cell::kInputField); });
 
     tk::TextInput& result = r.result_text_input;
     result.text.set_binding([p] { return p->result_text.get(); });

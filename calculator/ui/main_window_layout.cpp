@@ -6,6 +6,7 @@
 #include "toolkit/core/numeric.hpp"
 #include "toolkit/layout/box_layout.hpp"
 #include "window_internal.hpp"
+#include "window_tree.hpp"
 
 namespace calc::ui {
 namespace {
@@ -183,7 +184,7 @@ void init_layouts(MainWindowRecord& r) {
     bind_box(p, {kX, 0, 5, A::SpaceBetween, top_row_cells}, r.top_row_layout, [p] { return p->top_row_width.get(); },
              r.top_row_info_horizontal, &r.top_row_info_vertical);
     bind_box(p, {kY, 0, 0, A::Stretch, main_column_cells}, r.main_layout,
-             [p] { return p->outer_layout.get().at(3); }, r.main_info_vertical, &r.main_info_horizontal);
+             [p] { return p->outer_layout.get().size(cell::kMainColumn); }, r.main_info_vertical, &r.main_info_horizontal);
 
     r.help_panel_width.set_binding(width);
     r.header_row_width.set_binding([p] { return p->help_panel_width.get(); });
@@ -210,7 +211,7 @@ void init_layouts(MainWindowRecord& r) {
         const double step = p->header_row_width.get();
         return static_cast<float>((step - kSlideWidth) * 0.5 - static_cast<double>(p->help_slide.get()) * step);
     });
-    bind_box(p, {kY, 0, 0, A::Stretch, result_cells}, r.result_layout, [p] { return p->main_layout.get().at(9); },
+    bind_box(p, {kY, 0, 0, A::Stretch, result_cells}, r.result_layout, [p] { return p->main_layout.get().size(cell::kResultField); },
              r.result_info_vertical, &r.result_info_horizontal);
 
     // The error text wraps at the window's width; its band opens to its height.

@@ -44,10 +44,8 @@ tk::LayoutCache solve(std::span<const tk::LayoutInfo> cells) {
         tk::BoxLayoutData{kSlideHeight, 15.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, cells, {}});
 }
 
-float cell_height(const tk::LayoutCache& layout, std::size_t cell) { return layout.at(2 * cell + 1); }
-
 tk::Rect cell_rect(const tk::LayoutCache& column, std::size_t cell) {
-    return {kCellX, column.at(2 * cell), kCellWidth, cell_height(column, cell)};
+    return {kCellX, column.position(cell), kCellWidth, column.size(cell)};
 }
 
 std::optional<std::string> label_of(const tk::Property<std::string>& text, tk::AccessibleStringProperty what) {

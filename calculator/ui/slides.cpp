@@ -34,6 +34,7 @@ KeyButton example_key(const PartHost& host, KeyPartNodes nodes) {
 
 namespace {
 constexpr std::string_view kButtons = "buttons_slide";
+constexpr tk::NodeRange kButtonsNodes = WindowTree::interior(kButtons);
 constexpr std::uint32_t kBtnExamplesRow = local(kButtons, "buttons_examples_row");
 constexpr std::uint32_t kBtnParagraphColumn = local(kButtons, "buttons_paragraph_column");
 constexpr auto kBtnKeys = locals<2>(kButtons, "example_key");
@@ -71,7 +72,7 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
     });
     s.paragraph_layout.set_binding([p, &g] {
         const std::vector<tk::LayoutInfo> cells = col::paragraph_heights(p->paragraphs, g);
-        return tk::solve_box_layout(tk::BoxLayoutData{col::cell_height(p->column.get(), cell_of(kBtnParagraphColumn)),
+        return tk::solve_box_layout(tk::BoxLayoutData{p->column.get().size(cell_of(kButtonsNodes, kBtnParagraphColumn)),
                                                       kParagraphColumnSpacing,
                                                       kParagraphColumnPadding,
                                                       kParagraphColumnPadding,
@@ -89,18 +90,19 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
 
 tk::Rect buttons_slide_item_geometry(ButtonsSlide& s, std::uint32_t node) {
     if (const std::optional<std::size_t> key = copy_of(kBtnKeys, node)) {
-        return {s.row.get().at(2 * *key), 0.0f, kExampleKeyWidth, kExampleKeyHeight};
+        return {s.row.get().position(cell_of(kButtonsNodes, node)), 0.0f, kExampleKeyWidth, kExampleKeyHeight};
     }
     if (copy_of(kBtnTouches, node)) return {0.0f, 0.0f, kExampleKeyWidth, kExampleKeyHeight};
     if (const std::optional<std::size_t> paragraph = copy_of(kBtnParagraphs, node)) {
         const tk::LayoutCache layout = s.paragraph_layout.get();
-        return {kButtonsParagraphX, layout.at(2 * *paragraph), kButtonsParagraphWidth,
-                col::cell_height(layout, *paragraph)};
+        const std::uint32_t cell = cell_of(kButtonsNodes, node);
+        return {kButtonsParagraphX, layout.position(cell), kButtonsParagraphWidth, layout.size(cell)};
     }
     switch (node) {
         case kBtnExamplesRow:
-            return {col::kCellX, s.column.get().at(2 * cell_of(node)), col::kCellWidth, kExampleKeyHeight};
-        case kBtnParagraphColumn: return col::cell_rect(s.column.get(), cell_of(node));
+            return {col::kCellX, s.column.get().position(cell_of(kButtonsNodes, node)), col::kCellWidth,
+                    kExampleKeyHeight};
+        case kBtnParagraphColumn: return col::cell_rect(s.column.get(), cell_of(kButtonsNodes, node));
         default: return {};
     }
 }
@@ -114,6 +116,7 @@ std::optional<std::string> buttons_slide_accessible_text(ButtonsSlide& s, std::u
 
 namespace {
 constexpr std::string_view kInput = "input_field_slide";
+constexpr tk::NodeRange kInputNodes = WindowTree::interior(kInput);
 constexpr std::uint32_t kInExampleRow = local(kInput, "example_row");
 constexpr auto kInParagraphs = locals<4>(kInput, "input_field_paragraph");
 constexpr std::uint32_t kInFrame = local(kInput, "example_frame");
@@ -145,7 +148,7 @@ void init_input_field_slide(InputFieldSlide& s, Globals& g) {
     s.example_view.width.set(kExampleViewWidth);
     s.example_view.x.set(5.0f);
     s.example_view.y.set_binding([p] {
-        return col::centred_in_padded(col::cell_height(p->column.get(), cell_of(kInExampleRow)), kExpressionViewHeight);
+        return col::centred_in_padded(p->column.get().size(cell_of(kInputNodes, kInExampleRow)), kExpressionViewHeight);
     });
     s.example_view.selected_id.set_constant();
     s.example_view.width.set_constant();
@@ -156,12 +159,12 @@ void init_input_field_slide(InputFieldSlide& s, Globals& g) {
 }
 
 tk::Rect input_field_slide_item_geometry(InputFieldSlide& s, std::uint32_t node) {
-    if (node == kInExampleRow || copy_of(kInParagraphs, node)) return col::cell_rect(s.column.get(), cell_of(node));
+    if (node == kInExampleRow || copy_of(kInParagraphs, node)) return col::cell_rect(s.column.get(), cell_of(kInputNodes, node));
     if (const std::optional<std::size_t> own = copy_of(kInViewOwn, node)) {
         return expression_view_item_geometry(s.example_view, static_cast<std::uint32_t>(*own + 1));
     }
     switch (node) {
-        case kInFrame: return {0.0f, 0.0f, col::kCellWidth, col::cell_height(s.column.get(), cell_of(kInExampleRow))};
+        case kInFrame: return {0.0f, 0.0f, col::kCellWidth, s.column.get().size(cell_of(kInputNodes, kInExampleRow))};
         case kInView:
             return {s.example_view.x.get(), s.example_view.y.get(), s.example_view.width.get(), kExpressionViewHeight};
         default: return {};
@@ -177,6 +180,7 @@ std::optional<std::string> input_field_slide_accessible_text(InputFieldSlide& s,
 
 namespace {
 constexpr std::string_view kThemeSlide = "theme_slide";
+constexpr tk::NodeRange kThemeNodes = WindowTree::interior(kThemeSlide);
 constexpr std::uint32_t kThKeyRow = local(kThemeSlide, "theme_key_row");
 constexpr auto kThParagraphs = locals<2>(kThemeSlide, "theme_paragraph");
 constexpr std::uint32_t kThFrame = local(kThemeSlide, "theme_button_frame");
@@ -207,8 +211,8 @@ void init_theme_slide(ThemeSlide& s, Globals& g) {
 }
 
 tk::Rect theme_slide_item_geometry(ThemeSlide& s, std::uint32_t node) {
-    if (node == kThKeyRow || copy_of(kThParagraphs, node)) return col::cell_rect(s.column.get(), cell_of(node));
-    const auto row_height = [&s] { return col::cell_height(s.column.get(), cell_of(kThKeyRow)); };
+    if (node == kThKeyRow || copy_of(kThParagraphs, node)) return col::cell_rect(s.column.get(), cell_of(kThemeNodes, node));
+    const auto row_height = [&s] { return s.column.get().size(cell_of(kThemeNodes, kThKeyRow)); };
     switch (node) {
         case kThFrame:
             return {((tk::len(col::kCellWidth) - kThemeFrameWidth) / 2).to_float(), 0.0f, kThemeFrameWidth,

@@ -15,6 +15,7 @@ namespace calc::ui {
 namespace {
 
 namespace col = slide_column;
+using slide_nodes::cell_of;
 using slide_nodes::copy_of;
 using slide_nodes::local;
 using slide_nodes::locals;
@@ -33,6 +34,7 @@ float natural(tk::SimpleText& text, tk::Orientation orientation, Globals& global
 
 namespace {
 constexpr std::string_view kUi = "ui_structure_slide";
+constexpr tk::NodeRange kUiNodes = WindowTree::interior(kUi);
 constexpr std::uint32_t kUiParagraph = local(kUi, "ui_structure_paragraph");
 constexpr std::uint32_t kUiDiagramRow = local(kUi, "diagram_row");
 constexpr std::uint32_t kUiInnerRow = local(kUi, "diagram_inner_row");
@@ -101,24 +103,25 @@ void init_ui_structure_slide(UiStructureSlide& s, Globals& g) {
 
 tk::Rect ui_structure_slide_item_geometry(UiStructureSlide& s, std::uint32_t node) {
     const auto column = [&s] { return s.column.get(); };
-    const auto row_height = [&s] { return col::cell_height(s.column.get(), slide_nodes::cell_of(kUiDiagramRow)); };
+    const auto row_height = [&s] { return s.column.get().size(cell_of(kUiNodes, kUiDiagramRow)); };
     if (const std::optional<std::size_t> box = copy_of(kUiBoxes, node)) {
         const tk::LayoutCache layout = s.diagram_layout.get();
-        return {0.0f, layout.at(2 * *box), kDiagramWidth, layout.at(2 * *box + 1)};
+        const std::uint32_t cell = cell_of(kUiNodes, node);
+        return {0.0f, layout.position(cell), kDiagramWidth, layout.size(cell)};
     }
     if (const std::optional<std::size_t> label_index = copy_of(kUiLabels, node)) {
         const std::size_t i = *label_index;
         tk::SimpleText& label = s.box_labels[i];
         const float height = label.height.get();
         const float width = label.width.get();
-        const float box_height = col::cell_height(s.diagram_layout.get(), i);
+        const float box_height = s.diagram_layout.get().size(cell_of(kUiNodes, kUiBoxes[i]));
         const float y = ((tk::len(box_height) - tk::len(height)) / 2).to_float();
         const float x = i < 2 ? kLabelInset : ((tk::len(kDiagramWidth) - tk::len(width)) / 2).to_float();
         return {x, y, width, height};
     }
     switch (node) {
         case kUiParagraph:
-        case kUiDiagramRow: return col::cell_rect(column(), slide_nodes::cell_of(node));
+        case kUiDiagramRow: return col::cell_rect(column(), cell_of(kUiNodes, node));
         case kUiInnerRow:
             return {((tk::len(col::kCellWidth) - kPlateWidth) / 2).to_float(), 0.0f, kPlateWidth, row_height()};
         case kUiPlate: return {0.0f, 0.0f, kPlateWidth, row_height()};
@@ -141,12 +144,18 @@ std::optional<std::string> ui_structure_slide_accessible_text(UiStructureSlide& 
 
 namespace {
 constexpr std::string_view kResult = "result_field_slide";
+constexpr tk::NodeRange kResultNodes = WindowTree::interior(kResult);
 constexpr auto kResultParagraphs = locals<3>(kResult, "result_field_paragraph");
 constexpr auto kResultFrames = locals<2>(kResult, "result_example_frame");
 constexpr auto kResultBackgrounds = locals<2>(kResult, "result_example_background");
 constexpr auto kResults = locals<2>(kResult, "result_example");
-// Paragraphs and frames are the slide's column, in the tree's order.
-constexpr std::size_t kResultCells = kResultParagraphs.size() + kResultFrames.size();
+// Paragraphs and frames are the slide's column: the local node in each cell.
+constexpr auto kResultColumn = [] {
+    std::array<std::uint32_t, kResultParagraphs.size() + kResultFrames.size()> column{};
+    for (const std::uint32_t node : kResultParagraphs) column[cell_of(kResultNodes, node)] = node;
+    for (const std::uint32_t node : kResultFrames) column[cell_of(kResultNodes, node)] = node;
+    return column;
+}();
 }  // namespace
 
 void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
@@ -180,7 +189,7 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
     }
     s.column.set_binding([p, &g] {
         std::vector<tk::LayoutInfo> cells;
-        for (std::uint32_t node = 1; node <= kResultCells; ++node) {
+        for (const std::uint32_t node : kResultColumn) {
             if (const std::optional<std::size_t> paragraph = copy_of(kResultParagraphs, node)) {
                 cells.push_back(col::height_info(p->paragraphs[*paragraph], g));
             } else if (const std::optional<std::size_t> example = copy_of(kResultFrames, node)) {
@@ -196,10 +205,10 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
 
 tk::Rect result_field_slide_item_geometry(ResultFieldSlide& s, std::uint32_t node) {
     if (copy_of(kResultParagraphs, node) || copy_of(kResultFrames, node)) {
-        return col::cell_rect(s.column.get(), slide_nodes::cell_of(node));
+        return col::cell_rect(s.column.get(), cell_of(kResultNodes, node));
     }
     const auto frame_height = [&s](std::size_t example) {
-        return col::cell_height(s.column.get(), slide_nodes::cell_of(kResultFrames[example]));
+        return s.column.get().size(cell_of(kResultNodes, kResultFrames[example]));
     };
     if (const std::optional<std::size_t> example = copy_of(kResultBackgrounds, node)) {
         return {0.0f, 0.0f, col::kCellWidth, frame_height(*example)};
@@ -228,6 +237,7 @@ std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& 
 
 namespace {
 constexpr std::string_view kError = "error_message_slide";
+constexpr tk::NodeRange kErrorNodes = WindowTree::interior(kError);
 constexpr std::uint32_t kErrParagraph = local(kError, "error_message_paragraph");
 constexpr std::uint32_t kErrFrame = local(kError, "error_example_frame");
 constexpr std::uint32_t kErrOuter = local(kError, "error_example_outer");
@@ -270,10 +280,10 @@ void init_error_message_slide(ErrorMessageSlide& s, Globals& g) {
 }
 
 tk::Rect error_message_slide_item_geometry(ErrorMessageSlide& s, std::uint32_t node) {
-    const auto frame_height = [&s] { return col::cell_height(s.column.get(), slide_nodes::cell_of(kErrFrame)); };
+    const auto frame_height = [&s] { return s.column.get().size(cell_of(kErrorNodes, kErrFrame)); };
     switch (node) {
         case kErrParagraph:
-        case kErrFrame: return col::cell_rect(s.column.get(), slide_nodes::cell_of(node));
+        case kErrFrame: return col::cell_rect(s.column.get(), cell_of(kErrorNodes, node));
         case kErrOuter: return {0.0f, 0.0f, col::kCellWidth, frame_height()};
         case kErrBox: {
             const float height = s.error_height.get();
@@ -306,12 +316,13 @@ void init_about_slide(AboutSlide& s, Globals& g) {
 }
 
 namespace {
+constexpr tk::NodeRange kAboutNodes = WindowTree::interior("about_slide");
 constexpr auto kAboutParagraphs = locals<3>("about_slide", "about_paragraph");
 }  // namespace
 
 tk::Rect about_slide_item_geometry(AboutSlide& s, std::uint32_t node) {
     if (!copy_of(kAboutParagraphs, node)) return {};
-    return col::cell_rect(s.column.get(), slide_nodes::cell_of(node));
+    return col::cell_rect(s.column.get(), cell_of(kAboutNodes, node));
 }
 
 std::optional<std::string> about_slide_accessible_text(AboutSlide& s, std::uint32_t node, What what) {

@@ -20,13 +20,13 @@ using tk::Orientation;
 // Separator lines: one-item trees, 1 high, across the window, in `border`.
 
 struct SeparatorRecord {
-    SeparatorRecord(MainWindowRecord* w, std::uint32_t e, std::uint32_t n)
-        : owner(w->host.self), window(w), globals(w->host.globals), entry(e), parent(n) {}
+    SeparatorRecord(MainWindowRecord* w, std::uint32_t c, std::uint32_t n)
+        : owner(w->host.self), window(w), globals(w->host.globals), cell(c), parent(n) {}
     tk::BorderRectangle line;
     tk::ItemTreeWeak owner;
     MainWindowRecord* window;
     std::shared_ptr<Globals> globals;
-    std::uint32_t entry;   // the main column cache's index entry of its position
+    std::uint32_t cell;    // its cell in the main column
     std::uint32_t parent;  // the window's dynamic node that holds it
     tk::ItemTreeWeak self;
 };
@@ -49,13 +49,13 @@ struct Separator {
         if (index != 0) return {};
         const tk::ItemTreeRc owner = r.owner.upgrade();
         if (!owner) return {0.0f, 0.0f, 0.0f, 1.0f};
-        return {0.0f, r.window->main_layout.get().indexed(r.entry), r.window->window.width.get(), 1.0f};
+        return {0.0f, r.window->main_layout.get().instance_position(r.cell), r.window->window.width.get(), 1.0f};
     }
 };
 
-tk::ItemTreeRc make_separator(MainWindowRecord& r, std::uint32_t entry, std::uint32_t parent) {
+tk::ItemTreeRc make_separator(MainWindowRecord& r, std::uint32_t cell, std::uint32_t parent) {
     return tk::untracked([&] {
-        tk::ItemTreeRc line = tk::make_item_tree<Separator>(&r, entry, parent);
+        tk::ItemTreeRc line = tk::make_item_tree<Separator>(&r, cell, parent);
         SeparatorRecord& s = *tk::record_of<Separator>(line.borrow());
         s.line.border_color.set_binding(
             while_alive<tk::Brush>(&s.self, [g = s.globals.get()] { return g->theme->border.get(); }));
@@ -93,12 +93,12 @@ struct MainWindowTree {
 
     static tk::Rect item_geometry(Record& r, std::uint32_t index) {
         const float w = r.window.width.get();
-        auto outer = [&](std::size_t i) { return r.outer_layout.get().at(i); };
-        auto main = [&](std::size_t i) { return r.main_layout.get().at(i); };
-        auto column = [&](std::size_t i) { return r.help_column_layout.get().at(i); };
-        auto header = [&](std::size_t i) { return r.header_layout.get().at(i); };
+        const auto outer = [&] { return r.outer_layout.get(); };
+        const auto main = [&] { return r.main_layout.get(); };
+        const auto column = [&] { return r.help_column_layout.get(); };
+        const auto header = [&] { return r.header_layout.get(); };
         for (std::uint32_t k = 0; k < node::kSlides.size(); ++k) {
-            if (index == node::kSlides[k]) return {r.strip_layout.get().at(2 * k), 0.0f, kSlideWidth, kSlideHeight};
+            if (index == node::kSlides[k]) return {r.strip_layout.get().position(k), 0.0f, kSlideWidth, kSlideHeight};
             if (node::kSlideInteriors[k].contains(index)) {
                 return slide_item_geometry(r.slides, k, node::kSlideInteriors[k].local(index));
             }
@@ -112,29 +112,35 @@ struct MainWindowTree {
         switch (index) {
             case node::kWindow:
             case node::kFocusScope: return {0.0f, 0.0f, w, r.window.height.get()};
-            case node::kTopRow: return {0.0f, outer(0), w, outer(1)};
-            case node::kMainColumn: return {0.0f, outer(2), w, outer(3)};
-            case node::kKeypad: return {0.0f, outer(4), w, outer(5)};
-            case node::kThemeKey: return {r.top_row_layout.get().at(0), 5.0f, 90.0f, 30.0f};
-            case node::kHelpKey: return {r.top_row_layout.get().at(2), 5.0f, 60.0f, 30.0f};
+            case node::kTopRow: return {0.0f, outer().position(cell::kTopRow), w, outer().size(cell::kTopRow)};
+            case node::kMainColumn:
+                return {0.0f, outer().position(cell::kMainColumn), w, outer().size(cell::kMainColumn)};
+            case node::kKeypad: return {0.0f, outer().position(cell::kKeypad), w, outer().size(cell::kKeypad)};
+            case node::kThemeKey: return {r.top_row_layout.get().position(cell::kThemeKey), 5.0f, 90.0f, 30.0f};
+            case node::kHelpKey: return {r.top_row_layout.get().position(cell::kHelpKey), 5.0f, 60.0f, 30.0f};
             case node::kThemeTouch: return {0.0f, 0.0f, 90.0f, 30.0f};
             case node::kHelpTouch: return {0.0f, 0.0f, 60.0f, 30.0f};
-            case node::kHelpPanel: return {0.0f, main(2), w, r.help_panel_height.get()};
+            case node::kHelpPanel: return {0.0f, main().position(cell::kHelpPanel), w, r.help_panel_height.get()};
             case node::kInputField: return {0.0f, r.input_field.y.get(), r.input_field.width.get(), kExpressionViewHeight};
-            case node::kResultField: return {0.0f, main(8), w, main(9)};
-            case node::kErrorField: return {0.0f, main(12), w, r.error_field_height.get()};
-            case node::kClosingLine: return {0.0f, main(14), w, 1.0f};
+            case node::kResultField:
+                return {0.0f, main().position(cell::kResultField), w, main().size(cell::kResultField)};
+            case node::kErrorField: return {0.0f, main().position(cell::kErrorField), w, r.error_field_height.get()};
+            case node::kClosingLine: return {0.0f, main().position(cell::kClosingLine), w, 1.0f};
             case node::kHelpClip: return {0.0f, 0.0f, r.help_panel_width.get(), r.help_panel_height.get()};
-            case node::kHeaderRow: return {0.0f, column(0), r.help_panel_width.get(), column(1)};
-            case node::kSlidesArea: return {0.0f, column(2), r.help_panel_width.get(), column(3)};
-            case node::kLeftKey: return {header(0), 5.0f, 50.0f, 50.0f};
-            case node::kSlideTitle: return {header(2), 5.0f, r.slide_title.width.get(), r.slide_title.height.get()};
-            case node::kRightKey: return {header(4), 5.0f, 50.0f, 50.0f};
+            case node::kHeaderRow:
+                return {0.0f, column().position(cell::kHeaderRow), r.help_panel_width.get(),
+                        column().size(cell::kHeaderRow)};
+            case node::kSlidesArea:
+                return {0.0f, column().position(cell::kSlidesArea), r.help_panel_width.get(),
+                        column().size(cell::kSlidesArea)};
+            case node::kLeftKey: return {header().position(cell::kLeftKey), 5.0f, 50.0f, 50.0f};
+            case node::kSlideTitle: return {header().position(cell::kSlideTitle), 5.0f, r.slide_title.width.get(), r.slide_title.height.get()};
+            case node::kRightKey: return {header().position(cell::kRightKey), 5.0f, 50.0f, 50.0f};
             case node::kLeftTouch:
             case node::kRightTouch: return {0.0f, 0.0f, 50.0f, 50.0f};
-            case node::kSlideStrip: return {r.strip_x.get(), 0.0f, r.strip_width.get(), column(3)};
+            case node::kSlideStrip: return {r.strip_x.get(), 0.0f, r.strip_width.get(), column().size(cell::kSlidesArea)};
             case node::kResultText:
-                return {15.0f, r.result_layout.get().at(0), r.result_text_input.width.get(), 50.0f};
+                return {15.0f, r.result_layout.get().position(cell::kResultText), r.result_text_input.width.get(), 50.0f};
             case node::kErrorClip: return {0.0f, 0.0f, r.help_panel_width.get(), r.error_field_height.get()};
             case node::kErrorText: return {0.0f, r.error_text_y.get(), w, r.error_text_item.height.get()};
             default: return {};
@@ -199,9 +205,9 @@ MainWindowRecord::MainWindowRecord(std::shared_ptr<Globals> globals)
              key_part_nodes("theme_button_icon", "theme_button_label", "theme_button_bind")),
       input_field(host, WindowTree::node("input_field_pieces")),
       keypad(host, keypad_part_nodes(std::make_index_sequence<kKeypadKeyCount>{})),
-      separators{tk::Conditional([this] { return make_separator(*this, 0, node::kSeparator1); }),
-                 tk::Conditional([this] { return make_separator(*this, 4, node::kSeparator2); }),
-                 tk::Conditional([this] { return make_separator(*this, 10, node::kSeparator3); })} {}
+      separators{tk::Conditional([this] { return make_separator(*this, cell::kSeparator1, node::kSeparator1); }),
+                 tk::Conditional([this] { return make_separator(*this, cell::kSeparator2, node::kSeparator2); }),
+                 tk::Conditional([this] { return make_separator(*this, cell::kSeparator3, node::kSeparator3); })} {}
 
 tk::ItemTreeRc make_main_window_tree(std::shared_ptr<Globals> globals) {
     return tk::make_item_tree<MainWindowTree>(std::move(globals));

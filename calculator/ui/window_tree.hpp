@@ -270,6 +270,30 @@ inline constexpr tk::NodeRange kInputFieldInterior = WindowTree::interior("input
 inline constexpr tk::NodeRange kKeypadInterior = WindowTree::interior("keypad");
 }  // namespace node
 
+// Cells of the window's boxes: each element's place among its parent's
+// children, which is where the parent's layout cache keeps it.
+namespace cell {
+inline constexpr std::uint32_t kTopRow = WindowTree::cell("top_row");  // the outer column
+inline constexpr std::uint32_t kMainColumn = WindowTree::cell("main_column");
+inline constexpr std::uint32_t kKeypad = WindowTree::cell("keypad");
+inline constexpr std::uint32_t kThemeKey = WindowTree::cell("theme_key");  // the top row
+inline constexpr std::uint32_t kHelpKey = WindowTree::cell("help_key");
+inline constexpr std::uint32_t kSeparator1 = WindowTree::cell("separator_above_help");  // the main column
+inline constexpr std::uint32_t kHelpPanel = WindowTree::cell("help_panel");
+inline constexpr std::uint32_t kSeparator2 = WindowTree::cell("separator_below_help");
+inline constexpr std::uint32_t kInputField = WindowTree::cell("input_field");
+inline constexpr std::uint32_t kResultField = WindowTree::cell("result_field");
+inline constexpr std::uint32_t kSeparator3 = WindowTree::cell("separator_above_error");
+inline constexpr std::uint32_t kErrorField = WindowTree::cell("error_field");
+inline constexpr std::uint32_t kClosingLine = WindowTree::cell("closing_line");
+inline constexpr std::uint32_t kHeaderRow = WindowTree::cell("header_row");  // the help panel's column
+inline constexpr std::uint32_t kSlidesArea = WindowTree::cell("slides_area");
+inline constexpr std::uint32_t kLeftKey = WindowTree::cell("left_key");  // the header row
+inline constexpr std::uint32_t kSlideTitle = WindowTree::cell("slide_title");
+inline constexpr std::uint32_t kRightKey = WindowTree::cell("right_key");
+inline constexpr std::uint32_t kResultText = WindowTree::cell("result_text");  // the result field
+}  // namespace cell
+
 // Dynamic indices of the window's conditional parts and repeaters.
 namespace dyn {
 inline constexpr std::uint32_t kThemeKeyParts = WindowTree::dyn("theme_key_icon");  // icon, label, key-bind

@@ -284,6 +284,17 @@ public:
         return kFlat.dyn_index[n];
     }
 
+    // The cell of node n in its parent's box: its place among the parent's
+    // children, as a layout over those children numbers its cells.
+    static constexpr std::uint32_t cell_of(std::uint32_t n) { return n - kFlat.first_child[kFlat.parent[n]]; }
+
+    // The cell of the element `name` in its parent's box.
+    static consteval std::uint32_t cell(std::string_view name, std::uint32_t instance = 0) {
+        const std::uint32_t n = node(name, instance);
+        if (n == 0) throw "the root is in no box";
+        return cell_of(n);
+    }
+
     // The interior of the element `name`: every node below it.
     static consteval NodeRange interior(std::string_view name, std::uint32_t instance = 0) {
         const std::uint32_t n = node(name, instance);

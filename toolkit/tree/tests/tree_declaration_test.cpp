@@ -104,6 +104,12 @@ TEST(TreeDeclaration, NamesFamiliesAndComponentsComeOutOfTheDeclaration) {
     constexpr tk::NodeRange pad = Tree::interior("pad");
     static_assert(pad.own_node == 5 && pad.first == 7 && pad.end == 16 && pad.local(7) == 1);
     EXPECT_EQ(Tree::instance_of(Tree::node("key_label", 2)), 2u);
+    // A cell is the place among the parent's children, dynamic ones included.
+    static_assert(Tree::cell("title") == 2);
+    static_assert(Tree::cell("pad") == 1);
+    static_assert(Tree::cell("key", 2) == 2);
+    static_assert(Tree::cell("key_label", 1) == 1);
+    static_assert(Tree::cell("tooltip") == 2);
 }
 
 TEST(TreeDeclaration, ItemsFollowNodeOrderAndLocateTheirMembers) {
