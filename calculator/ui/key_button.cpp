@@ -1,6 +1,7 @@
 #include "key_button.hpp"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "support.hpp"
@@ -12,19 +13,38 @@ namespace calc::ui {
 namespace {
 
 // What every part keeps of the key it belongs to. The key lives in the
-// owner's record, so it is touched only while the owner's tree lives.
+// owner's record, so it is touched only while the owner's tree lives; what
+// the parts need once it is gone (the key's constants) is copied here.
 struct PartLink {
     tk::ItemTreeWeak owner;
     KeyButton* key = nullptr;
     std::uint32_t node = 0;
     std::shared_ptr<Globals> globals;
+    float padding = 0.0f;
+    std::optional<tk::Size> size;
+
+    // f(key) while the owner lives, `gone` once it has.
+    template <class T, class F>
+    T read(F f, T gone) const {
+        const tk::ItemTreeRc alive = owner.upgrade();
+        if (!alive) return gone;
+        return f(*key);
+    }
+    // The key's size as its parts place themselves in it: a declared size
+    // needs no owner; a keypad key's is read from it, 0 once it is gone.
+    float key_width() const {
+        return size ? size->width : read([](KeyButton& k) { return k.width.get(); }, 0.0f);
+    }
+    float key_height() const {
+        return size ? size->height : read([](KeyButton& k) { return k.height.get(); }, 0.0f);
+    }
 };
 
-// The key's height less the content padding above and below, computed in
-// double precision as every length sum is.
-float content_height(const KeyButton& key) {
-    return (tk::len(key.height.get()) - key.setup.content_padding - key.setup.content_padding).to_float();
-}
+// A height less the content padding above and below, computed in double
+// precision as every length sum is.
+float less_padding(float height, float padding) { return (tk::len(height) - padding - padding).to_float(); }
+
+float content_height(const KeyButton& key) { return less_padding(key.height.get(), key.setup.content_padding); }
 
 // What every part's tree answers alike: its adapter, its own handle and
 // the key's node in the owner's tree as its parent.
@@ -49,11 +69,13 @@ constexpr std::size_t kLabelCell = 1;
 template <class Record>
 tk::Rect cell_geometry(Record& r, std::uint32_t index, std::size_t cell) {
     if (index != 0) return {};
-    const float padding = r.link.key->setup.content_padding;
-    const tk::ItemTreeRc owner = r.link.owner.upgrade();
-    if (!owner) return {0.0f, padding, 0.0f, (tk::len(0.0f) - padding - padding).to_float()};
-    const tk::LayoutCache cache = r.link.key->content_layout.get();
-    return {cache.instance_position(cell), padding, cache.instance_size(cell), content_height(*r.link.key)};
+    const float padding = r.link.padding;
+    const float height = less_padding(r.link.key_height(), padding);
+    const std::optional<tk::LayoutCache> cache = r.link.read(
+        [](KeyButton& key) { return std::optional<tk::LayoutCache>(key.content_layout.get()); },
+        std::optional<tk::LayoutCache>());
+    if (!cache) return {0.0f, padding, 0.0f, height};
+    return {cache->instance_position(cell), padding, cache->instance_size(cell), height};
 }
 
 // ---------------------------------------------------------------------------
@@ -118,14 +140,18 @@ struct KeyBindPart : TextPart {
         if (index != 0) return {};
         const float height = r.text.height.get();
         const float width = r.text.width.get();
-        float key_width = 0.0f;
-        float key_height = 0.0f;
-        if (const tk::ItemTreeRc owner = r.link.owner.upgrade()) {
-            key_width = r.link.key->width.get();
-            key_height = r.link.key->height.get();
-        }
-        return {(tk::len(key_width) - tk::len(width) - 4).to_float(),
-                (tk::len(key_height) - tk::len(height) - 2).to_float(), width, height};
+        return {(tk::len(r.link.key_width()) - tk::len(width) - 4).to_float(),
+                (tk::len(r.link.key_height()) - tk::len(height) - 2).to_float(), width, height};
+    }
+    // A binding that follows the owner (the theme's name) is read through
+    // it, and is empty once the owner is gone; a fixed one is the part's own.
+    static bool accessible_label(Record& r, std::uint32_t index, tk::AccessibleStringProperty what,
+                                 std::string& result) {
+        if (index != 0 || what != tk::AccessibleStringProperty::Label) return false;
+        result = r.text.text.is_constant()
+                     ? r.text.text.get()
+                     : r.link.read([](KeyButton& key) { return key.key_bind.get(); }, std::string());
+        return true;
     }
 };
 
@@ -141,8 +167,8 @@ template <class Part>
 tk::ItemTreeRc make_part(KeyButton& key, std::uint32_t node,
                          void (*install)(typename Part::Record&)) {
     return tk::untracked([&] {
-        tk::ItemTreeRc part =
-            tk::make_item_tree<Part>(PartLink{key.host.self, &key, node, key.host.globals});
+        tk::ItemTreeRc part = tk::make_item_tree<Part>(
+            PartLink{key.host.self, &key, node, key.host.globals, key.setup.content_padding, key.setup.size});
         install(*tk::record_of<Part>(part.borrow()));
         return part;
     });
@@ -172,7 +198,13 @@ void install_label_part(TextPartRecord& r) {
 }
 
 void install_key_bind_part(TextPartRecord& r) {
-    r.text.text.set_binding(part_binding<std::string>(&r, [](KeyButton& key) { return key.key_bind.get(); }));
+    const tk::Property<std::string>& key_bind = r.link.key->key_bind;
+    if (key_bind.is_constant()) {
+        r.text.text.set(key_bind.get());
+        r.text.text.set_constant();
+    } else {
+        r.text.text.set_binding(part_binding<std::string>(&r, [](KeyButton& key) { return key.key_bind.get(); }));
+    }
     r.text.font_size.set(10.0f);
     r.text.font_size.set_constant();
     r.text.color.set_binding(part_binding<tk::Brush>(&r, [](KeyButton& key) { return key_content_color(key); }));
@@ -229,6 +261,12 @@ tk::Color key_content_color(const KeyButton& key) {
 void init_key_button(KeyButton& key) {
     Theme& theme = *key.host.globals->theme;
     KeyButton* k = &key;
+    if (key.setup.size) {
+        key.width.set(key.setup.size->width);
+        key.height.set(key.setup.size->height);
+        key.width.set_constant();
+        key.height.set_constant();
+    }
     tk::set_animated_binding<tk::Color>(
         key.rect.background,
         [k, &theme] {
@@ -271,12 +309,15 @@ void init_key_button(KeyButton& key) {
     });
 }
 
-void init_fixed_size_key(KeyButton& key, float width, float height) {
-    key.width.set(width);
-    key.height.set(height);
-    key.width.set_constant();
-    key.height.set_constant();
-    init_key_button(key);
+tk::Rect key_rect(const KeyButton& key, float x, float y) { return {x, y, key.width.get(), key.height.get()}; }
+
+tk::Rect key_touch_rect(const KeyButton& key) { return key_rect(key, 0.0f, 0.0f); }
+
+tk::LayoutInfo fixed_key_cell(const KeyButton& key, tk::Orientation orientation) {
+    if (orientation == tk::Orientation::Horizontal) {
+        return tk::fixed_size_cell(key.content_info_horizontal.get(), key.setup.size->width);
+    }
+    return tk::fixed_size_cell(key.content_info_vertical.get(), key.setup.size->height);
 }
 
 }  // namespace calc::ui

@@ -22,7 +22,7 @@ std::array<KeyButton, kKeypadKeyCount> make_keys(const PartHost& host,
                                                   std::index_sequence<K...>) {
     const auto setup = [](const KeypadKey& key) {
         return KeyButtonSetup{std::string(key.label), key.icon ? icon_image(*key.icon) : tk::Image{},
-                              kContentPadding};
+                              kContentPadding, std::nullopt};
     };
     return {KeyButton(host, nodes[K], setup(kKeypadKeys[K]))...};
 }
@@ -128,12 +128,13 @@ void init_keypad(Keypad& keypad) {
 tk::Rect keypad_item_geometry(Keypad& keypad, std::uint32_t local_node) {
     if (local_node >= kLocalNodes.size()) return {};
     const LocalNode& n = kLocalNodes[local_node];
+    // The keys are the keypad's children in table order: cell k holds key k.
+    const KeyButton& key = keypad.keys[n.cell];
     switch (n.what) {
         case LocalNode::What::Key:
-            return {keypad.horizontal_layout.get().position(n.cell), keypad.vertical_layout.get().position(n.cell),
-                    keypad.horizontal_layout.get().size(n.cell), keypad.vertical_layout.get().size(n.cell)};
-        case LocalNode::What::Touch:
-            return {0.0f, 0.0f, keypad.horizontal_layout.get().size(n.cell), keypad.vertical_layout.get().size(n.cell)};
+            return key_rect(key, keypad.horizontal_layout.get().position(n.cell),
+                            keypad.vertical_layout.get().position(n.cell));
+        case LocalNode::What::Touch: return key_touch_rect(key);
         case LocalNode::What::None: break;
     }
     return {};

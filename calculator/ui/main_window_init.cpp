@@ -34,23 +34,22 @@ void init_callbacks(MainWindowRecord& r) {
 
 void init_keys(MainWindowRecord& r) {
     MainWindowRecord* p = &r;
-    const auto fixed = init_fixed_size_key;
-    fixed(r.theme_key, 90.0f, 30.0f);
+    init_key_button(r.theme_key);
     r.theme_key.key_bind.set_binding([p] { return p->theme_name.get(); });
     r.theme_key.active.set(false);
     r.theme_key.active.set_constant();
 
-    fixed(r.help_key, 60.0f, 30.0f);
+    init_key_button(r.help_key);
     r.help_key.key_bind.set("I");
     r.help_key.key_bind.set_constant();
     r.help_key.active.set_binding([p] { return p->help_visible.get(); });
 
-    fixed(r.left_key, 50.0f, 50.0f);
+    init_key_button(r.left_key);
     r.left_key.key_bind.set("\u21E6");
     r.left_key.key_bind.set_constant();
     r.left_key.active.set_binding([p] { return !int_is(p->help_slide.get(), 0); });
 
-    fixed(r.right_key, 50.0f, 50.0f);
+    init_key_button(r.right_key);
     r.right_key.key_bind.set("\u21E8");
     r.right_key.key_bind.set_constant();
     // The last of the seven slides, whatever `slide-count` says.

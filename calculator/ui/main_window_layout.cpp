@@ -75,27 +75,16 @@ BoxCells main_column_cells(MainWindowRecord& r, Orientation orientation) {
     return c;
 }
 
-// Left key, slide title, right key; the keys are 50 square.
+// Left key, slide title, right key; the keys at their size.
 BoxCells header_cells(MainWindowRecord& r, Orientation orientation) {
-    const bool along = orientation == Orientation::Horizontal;
-    auto key = [&](KeyButton& k) {
-        return tk::fixed_size_cell(along ? k.content_info_horizontal.get() : k.content_info_vertical.get(), 50.0f);
-    };
-    return {{key(r.left_key), text_info(r.slide_title, orientation, *r.host.globals),
-             key(r.right_key)},
+    return {{fixed_key_cell(r.left_key, orientation), text_info(r.slide_title, orientation, *r.host.globals),
+             fixed_key_cell(r.right_key, orientation)},
             {}};
 }
 
-// The theme key 90 × 30, the help key 60 × 30.
+// The theme key and the help key at their sizes.
 BoxCells top_row_cells(MainWindowRecord& r, Orientation orientation) {
-    if (orientation == Orientation::Horizontal) {
-        return {{tk::fixed_size_cell(r.theme_key.content_info_horizontal.get(), 90.0f),
-                 tk::fixed_size_cell(r.help_key.content_info_horizontal.get(), 60.0f)},
-                {}};
-    }
-    return {{tk::fixed_size_cell(r.theme_key.content_info_vertical.get(), 30.0f),
-             tk::fixed_size_cell(r.help_key.content_info_vertical.get(), 30.0f)},
-            {}};
+    return {{fixed_key_cell(r.theme_key, orientation), fixed_key_cell(r.help_key, orientation)}, {}};
 }
 
 // The header row above the slide strip, which takes the rest.

@@ -23,8 +23,10 @@ using slide_nodes::local;
 using slide_nodes::locals;
 using What = tk::AccessibleStringProperty;
 
+constexpr tk::Size kExampleKeySize{90.0f, 60.0f};
+
 KeyButton example_key(const PartHost& host, KeyPartNodes nodes) {
-    return KeyButton(host, nodes, {std::string(slides::kExampleLabel), tk::Image{}, 10.0f});
+    return KeyButton(host, nodes, {std::string(slides::kExampleLabel), tk::Image{}, 10.0f, kExampleKeySize});
 }
 
 }  // namespace
@@ -40,8 +42,6 @@ constexpr std::uint32_t kBtnParagraphColumn = local(kButtons, "buttons_paragraph
 constexpr auto kBtnKeys = locals<2>(kButtons, "example_key");
 constexpr auto kBtnTouches = locals<2>(kButtons, "example_key_touch");
 constexpr auto kBtnParagraphs = locals<3>(kButtons, "buttons_paragraph");
-constexpr float kExampleKeyWidth = 90.0f;
-constexpr float kExampleKeyHeight = 60.0f;
 constexpr float kButtonsParagraphWidth = 250.0f;
 constexpr float kButtonsParagraphX = 15.0f;
 constexpr float kParagraphColumnPadding = 15.0f;
@@ -56,7 +56,7 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
     ButtonsSlide* p = &s;
     for (std::size_t i = 0; i < s.example_keys.size(); ++i) {
         KeyButton& key = s.example_keys[i];
-        init_fixed_size_key(key, kExampleKeyWidth, kExampleKeyHeight);
+        init_key_button(key);
         key.key_bind.set(std::string(slides::kExampleKeyBind));
         key.active.set(i == 1);
         key.key_bind.set_constant();
@@ -66,7 +66,7 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
     s.row.set_binding([p] {
         std::vector<tk::LayoutInfo> cells;
         for (KeyButton& key : p->example_keys)
-            cells.push_back(tk::fixed_size_cell(key.content_info_horizontal.get(), kExampleKeyWidth));
+            cells.push_back(fixed_key_cell(key, tk::Orientation::Horizontal));
         return tk::solve_box_layout(
             tk::BoxLayoutData{col::kCellWidth, 50.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, cells, {}});
     });
@@ -82,7 +82,7 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
     });
     s.column.set_binding([p, &g] {
         const std::vector<tk::LayoutInfo> cells = col::paragraph_heights(p->paragraphs, g);
-        return col::solve({col::fixed(kExampleKeyHeight),
+        return col::solve({col::fixed(kExampleKeySize.height),
                            tk::box_layout_info_along(cells, kParagraphColumnSpacing, kParagraphColumnPadding,
                                                      kParagraphColumnPadding, tk::LayoutAlignment::Stretch)});
     });
@@ -90,9 +90,11 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
 
 tk::Rect buttons_slide_item_geometry(ButtonsSlide& s, std::uint32_t node) {
     if (const std::optional<std::size_t> key = copy_of(kBtnKeys, node)) {
-        return {s.row.get().position(cell_of(kButtonsNodes, node)), 0.0f, kExampleKeyWidth, kExampleKeyHeight};
+        return key_rect(s.example_keys[*key], s.row.get().position(cell_of(kButtonsNodes, node)), 0.0f);
     }
-    if (copy_of(kBtnTouches, node)) return {0.0f, 0.0f, kExampleKeyWidth, kExampleKeyHeight};
+    if (const std::optional<std::size_t> touch = copy_of(kBtnTouches, node)) {
+        return key_touch_rect(s.example_keys[*touch]);
+    }
     if (const std::optional<std::size_t> paragraph = copy_of(kBtnParagraphs, node)) {
         const tk::LayoutCache layout = s.paragraph_layout.get();
         const std::uint32_t cell = cell_of(kButtonsNodes, node);
@@ -101,7 +103,7 @@ tk::Rect buttons_slide_item_geometry(ButtonsSlide& s, std::uint32_t node) {
     switch (node) {
         case kBtnExamplesRow:
             return {col::kCellX, s.column.get().position(cell_of(kButtonsNodes, node)), col::kCellWidth,
-                    kExampleKeyHeight};
+                    kExampleKeySize.height};
         case kBtnParagraphColumn: return col::cell_rect(s.column.get(), cell_of(kButtonsNodes, node));
         default: return {};
     }
@@ -186,18 +188,17 @@ constexpr auto kThParagraphs = locals<2>(kThemeSlide, "theme_paragraph");
 constexpr std::uint32_t kThFrame = local(kThemeSlide, "theme_button_frame");
 constexpr std::uint32_t kThKey = local(kThemeSlide, "theme_button");
 constexpr std::uint32_t kThTouch = local(kThemeSlide, "theme_button_touch");
-constexpr float kThemeButtonWidth = 80.0f;
-constexpr float kThemeButtonHeight = 60.0f;
-constexpr float kThemeFrameWidth = kThemeButtonWidth + 10.0f;
+constexpr tk::Size kThemeButtonSize{80.0f, 60.0f};
+constexpr float kThemeFrameWidth = kThemeButtonSize.width + 10.0f;
 }  // namespace
 
 ThemeSlide::ThemeSlide(const PartHost& host, const KeyPartNodes& key_parts)
-    : theme_button(host, key_parts, {"", icon_image(Icon::Palette), 1.0f}) {}
+    : theme_button(host, key_parts, {"", icon_image(Icon::Palette), 1.0f, kThemeButtonSize}) {}
 
 void init_theme_slide(ThemeSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     ThemeSlide* p = &s;
-    init_fixed_size_key(s.theme_button, kThemeButtonWidth, kThemeButtonHeight);
+    init_key_button(s.theme_button);
     s.theme_name.set_binding([theme] { return current_theme_name(*theme); });
     s.theme_button.key_bind.set_binding([p] { return p->theme_name.get(); });
     s.theme_button.active.set(false);
@@ -206,7 +207,7 @@ void init_theme_slide(ThemeSlide& s, Globals& g) {
     s.frame.background.set_binding([theme] { return theme->background.get(); });
     col::init_paragraphs(s.paragraphs, *theme, slides::kThemeParagraphs);
     s.column.set_binding([p, &g] {
-        return col::solve_with_paragraphs({col::fixed(kThemeButtonHeight + 10.0f)}, p->paragraphs, g);
+        return col::solve_with_paragraphs({col::fixed(kThemeButtonSize.height + 10.0f)}, p->paragraphs, g);
     });
 }
 
@@ -218,9 +219,8 @@ tk::Rect theme_slide_item_geometry(ThemeSlide& s, std::uint32_t node) {
             return {((tk::len(col::kCellWidth) - kThemeFrameWidth) / 2).to_float(), 0.0f, kThemeFrameWidth,
                     row_height()};
         case kThKey:
-            return {5.0f, col::centred_in_padded(row_height(), kThemeButtonHeight), kThemeButtonWidth,
-                    kThemeButtonHeight};
-        case kThTouch: return {0.0f, 0.0f, kThemeButtonWidth, kThemeButtonHeight};
+            return key_rect(s.theme_button, 5.0f, col::centred_in_padded(row_height(), s.theme_button.height.get()));
+        case kThTouch: return key_touch_rect(s.theme_button);
         default: return {};
     }
 }

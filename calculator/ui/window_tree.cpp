@@ -116,10 +116,10 @@ struct MainWindowTree {
             case node::kMainColumn:
                 return {0.0f, outer().position(cell::kMainColumn), w, outer().size(cell::kMainColumn)};
             case node::kKeypad: return {0.0f, outer().position(cell::kKeypad), w, outer().size(cell::kKeypad)};
-            case node::kThemeKey: return {r.top_row_layout.get().position(cell::kThemeKey), 5.0f, 90.0f, 30.0f};
-            case node::kHelpKey: return {r.top_row_layout.get().position(cell::kHelpKey), 5.0f, 60.0f, 30.0f};
-            case node::kThemeTouch: return {0.0f, 0.0f, 90.0f, 30.0f};
-            case node::kHelpTouch: return {0.0f, 0.0f, 60.0f, 30.0f};
+            case node::kThemeKey: return key_rect(r.theme_key, r.top_row_layout.get().position(cell::kThemeKey), 5.0f);
+            case node::kHelpKey: return key_rect(r.help_key, r.top_row_layout.get().position(cell::kHelpKey), 5.0f);
+            case node::kThemeTouch: return key_touch_rect(r.theme_key);
+            case node::kHelpTouch: return key_touch_rect(r.help_key);
             case node::kHelpPanel: return {0.0f, main().position(cell::kHelpPanel), w, r.help_panel_height.get()};
             case node::kInputField: return {0.0f, r.input_field.y.get(), r.input_field.width.get(), kExpressionViewHeight};
             case node::kResultField:
@@ -133,11 +133,11 @@ struct MainWindowTree {
             case node::kSlidesArea:
                 return {0.0f, column().position(cell::kSlidesArea), r.help_panel_width.get(),
                         column().size(cell::kSlidesArea)};
-            case node::kLeftKey: return {header().position(cell::kLeftKey), 5.0f, 50.0f, 50.0f};
+            case node::kLeftKey: return key_rect(r.left_key, header().position(cell::kLeftKey), 5.0f);
             case node::kSlideTitle: return {header().position(cell::kSlideTitle), 5.0f, r.slide_title.width.get(), r.slide_title.height.get()};
-            case node::kRightKey: return {header().position(cell::kRightKey), 5.0f, 50.0f, 50.0f};
-            case node::kLeftTouch:
-            case node::kRightTouch: return {0.0f, 0.0f, 50.0f, 50.0f};
+            case node::kRightKey: return key_rect(r.right_key, header().position(cell::kRightKey), 5.0f);
+            case node::kLeftTouch: return key_touch_rect(r.left_key);
+            case node::kRightTouch: return key_touch_rect(r.right_key);
             case node::kSlideStrip: return {r.strip_x.get(), 0.0f, r.strip_width.get(), column().size(cell::kSlidesArea)};
             case node::kResultText:
                 return {15.0f, r.result_layout.get().position(cell::kResultText), r.result_text_input.width.get(), 50.0f};
@@ -181,6 +181,12 @@ struct MainWindowTree {
 };
 
 
+// The window's own keys: each size stated once, here; their cells,
+// rectangles and parts read it from the key.
+constexpr tk::Size kThemeKeySize{90.0f, 30.0f};
+constexpr tk::Size kHelpKeySize{60.0f, 30.0f};
+constexpr tk::Size kHeaderKeySize{50.0f, 50.0f};
+
 template <std::size_t... K>
 std::array<KeyPartNodes, kKeypadKeyCount> keypad_part_nodes(std::index_sequence<K...>) {
     return {key_part_nodes("keypad_key_icon", "keypad_key_label", "keypad_key_bind", K)...};
@@ -191,13 +197,13 @@ std::array<KeyPartNodes, kKeypadKeyCount> keypad_part_nodes(std::index_sequence<
 MainWindowRecord::MainWindowRecord(std::shared_ptr<Globals> globals)
     : host{{}, std::move(globals)},
       theme_key(host, key_part_nodes("theme_key_icon", "theme_key_label", "theme_key_bind"),
-                {"", icon_image(Icon::Palette), 1.0f}),
+                {"", icon_image(Icon::Palette), 1.0f, kThemeKeySize}),
       help_key(host, key_part_nodes("help_key_icon", "help_key_label", "help_key_bind"),
-               {"", icon_image(Icon::Information), 1.0f}),
+               {"", icon_image(Icon::Information), 1.0f, kHelpKeySize}),
       left_key(host, key_part_nodes("left_key_icon", "left_key_label", "left_key_bind"),
-               {"", icon_image(Icon::ChevronLeft), 10.0f}),
+               {"", icon_image(Icon::ChevronLeft), 10.0f, kHeaderKeySize}),
       right_key(host, key_part_nodes("right_key_icon", "right_key_label", "right_key_bind"),
-                {"", icon_image(Icon::ChevronRight), 10.0f}),
+                {"", icon_image(Icon::ChevronRight), 10.0f, kHeaderKeySize}),
       slides(host,
              {key_part_nodes("example_key_icon", "example_key_label", "example_key_bind", 0),
               key_part_nodes("example_key_icon", "example_key_label", "example_key_bind", 1)},

@@ -3,7 +3,6 @@
 // theme.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 

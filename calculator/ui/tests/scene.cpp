@@ -91,6 +91,18 @@ std::string hex(tk::Color c) {
     return text;
 }
 
+std::uint32_t node_named(std::string_view name, std::uint32_t instance) {
+    for (std::uint32_t n = 0; n < WindowTree::kNodeCount; ++n) {
+        if (WindowTree::name_of(n) == name && WindowTree::instance_of(n) == instance) return n;
+    }
+    ADD_FAILURE() << "no node " << name << " " << instance;
+    return 0;
+}
+
+std::uint32_t dyn_named(std::string_view name, std::uint32_t instance) {
+    return WindowTree::nodes[node_named(name, instance)].index;
+}
+
 MainWindowRecord& Scene::record() const { return window().record(); }
 
 tkt::WindowHarness& Scene::harness() { return *harness_; }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,16 +16,10 @@
 namespace calc::ui {
 namespace {
 
+using test::dyn_named;
 using test::Key;
+using test::node_named;
 using test::Scene;
-
-std::string hex(tk::Color c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "#%08x", c.to_argb());
-    return text;
-}
-
-#define EXPECT_COLOR(actual, expected) EXPECT_EQ(hex(actual), hex(expected))
 
 float width_of(Scene& scene) { return scene.record().window.width.get(); }
 
@@ -35,19 +28,6 @@ void open_help_on(Scene& scene, int slide) {
     scene.type("i");
     for (int k = 0; k < slide; ++k) scene.press(Key::Right);
     scene.step(200);
-}
-
-// The declared node `name` (copy `instance`), looked up while the test runs.
-std::uint32_t node_named(std::string_view name, std::uint32_t instance = 0) {
-    for (std::uint32_t n = 0; n < WindowTree::kNodeCount; ++n) {
-        if (WindowTree::name_of(n) == name && WindowTree::instance_of(n) == instance) return n;
-    }
-    ADD_FAILURE() << "no node " << name << " " << instance;
-    return 0;
-}
-
-std::uint32_t dyn_named(std::string_view name, std::uint32_t instance = 0) {
-    return WindowTree::nodes[node_named(name, instance)].index;
 }
 
 tk::Rect rect_of(Scene& scene, std::string_view name, std::uint32_t instance = 0) {

@@ -17,18 +17,11 @@
 namespace calc::ui {
 namespace {
 
+using test::hex;
 using test::Key;
 using test::Scene;
 
 tk::Color rgb(std::uint32_t value) { return tk::Color::from_argb(0xff000000u | value); }
-
-std::string hex(tk::Color c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "#%08x", c.to_argb());
-    return text;
-}
-
-#define EXPECT_COLOR(actual, expected) EXPECT_EQ(hex(actual), hex(expected))
 
 tk::Rect center_of(const tk::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2, 0, 0}; }
 
