@@ -64,10 +64,10 @@ struct Piece {
 void install_piece(PieceRecord& r) {
     PieceRecord* p = &r;
     r.text.text.set_binding([p] { return p->data.get().text; });
-    r.text.font_family.set("Space Mono");
-    r.text.font_size.set(20.0f);
-    r.text.vertical_alignment.set(tk::TextVerticalAlignment::Center);
-    r.text.height.set(kExpressionViewHeight);
+    r.text.font_family.set_constant("Space Mono");
+    r.text.font_size.set_constant(20.0f);
+    r.text.vertical_alignment.set_constant(tk::TextVerticalAlignment::Center);
+    r.text.height.set_constant(kExpressionViewHeight);
     r.text.color.set_binding(while_alive<tk::Brush>(&r.owner, [p] {
         Theme& theme = *p->globals->theme;
         const bool selected = std::abs(static_cast<double>(p->data.get().id) -
@@ -81,11 +81,7 @@ void install_piece(PieceRecord& r) {
         const std::size_t cell = static_cast<std::size_t>(std::max(p->row.get(), 0));
         return cell < layout.size() / 2 ? layout.position(cell) : 0.0f;
     }));
-    r.text.font_family.set_constant();
-    r.text.font_size.set_constant();
-    r.text.vertical_alignment.set_constant();
-    r.text.height.set_constant();
-    r.text.wrap.set_constant();
+    r.text.wrap.set_constant();  // the default, kept
 }
 
 tk::ItemTreeRc make_piece(ExpressionView& view, std::size_t row, const calc_tree::ExpressionPiece& data) {
@@ -170,10 +166,8 @@ void init_expression_view(ExpressionView& view) {
     });
     tk::set_animated_binding<float>(view.row_x, [v] { return v->viewport_x.get(); }, kAnimation100ms);
     view.viewport_x.set(0.0f);
-    view.clip.clip.set(true);
-    view.clip.clip.set_constant();
-    view.touch.enabled.set(true);
-    view.touch.enabled.set_constant();
+    view.clip.clip.set_constant(true);
+    view.touch.enabled.set_constant(true);
     view.touch.scroll_event.set_handler([v](float dx, float dy) { return expression_view_wheel(*v, dx, dy); });
 }
 

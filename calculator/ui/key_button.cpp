@@ -177,8 +177,7 @@ tk::ItemTreeRc make_part(KeyButton& key, std::uint32_t node,
 void install_icon_part(IconPartRecord& r) {
     r.image.colorize.set_binding(part_binding<tk::Brush>(&r, [](KeyButton& key) { return key_content_color(key); }));
     r.image.height.set_binding(part_binding<float>(&r, [](KeyButton& key) { return content_height(key); }));
-    r.image.source.set(r.link.key->setup.icon);
-    r.image.source.set_constant();
+    r.image.source.set_constant(r.link.key->setup.icon);
     r.image.width.set_binding(
         part_binding<float>(&r, [](KeyButton& key) { return key.content_layout.get().instance_size(kIconCell); }));
 }
@@ -186,27 +185,23 @@ void install_icon_part(IconPartRecord& r) {
 void install_label_part(TextPartRecord& r) {
     r.text.color.set_binding(part_binding<tk::Brush>(&r, [](KeyButton& key) { return key_content_color(key); }));
     r.text.height.set_binding(part_binding<float>(&r, [](KeyButton& key) { return content_height(key); }));
-    r.text.text.set(r.link.key->setup.label);
-    r.text.vertical_alignment.set(tk::TextVerticalAlignment::Center);
+    r.text.text.set_constant(r.link.key->setup.label);
+    r.text.vertical_alignment.set_constant(tk::TextVerticalAlignment::Center);
     r.text.width.set_binding(
         part_binding<float>(&r, [](KeyButton& key) { return key.content_layout.get().instance_size(kLabelCell); }));
-    r.text.text.set_constant();
-    r.text.font_size.set_constant();
+    r.text.font_size.set_constant();  // the defaults, kept
     r.text.font_weight.set_constant();
     r.text.horizontal_alignment.set_constant();
-    r.text.vertical_alignment.set_constant();
 }
 
 void install_key_bind_part(TextPartRecord& r) {
     const tk::Property<std::string>& key_bind = r.link.key->key_bind;
     if (key_bind.is_constant()) {
-        r.text.text.set(key_bind.get());
-        r.text.text.set_constant();
+        r.text.text.set_constant(key_bind.get());
     } else {
         r.text.text.set_binding(part_binding<std::string>(&r, [](KeyButton& key) { return key.key_bind.get(); }));
     }
-    r.text.font_size.set(10.0f);
-    r.text.font_size.set_constant();
+    r.text.font_size.set_constant(10.0f);
     r.text.color.set_binding(part_binding<tk::Brush>(&r, [](KeyButton& key) { return key_content_color(key); }));
     // The text is as large as it needs, so it never wraps or clips.
     const auto own_size = [&r](tk::Orientation orientation) {
@@ -262,10 +257,8 @@ void init_key_button(KeyButton& key) {
     Theme& theme = *key.host.globals->theme;
     KeyButton* k = &key;
     if (key.setup.size) {
-        key.width.set(key.setup.size->width);
-        key.height.set(key.setup.size->height);
-        key.width.set_constant();
-        key.height.set_constant();
+        key.width.set_constant(key.setup.size->width);
+        key.height.set_constant(key.setup.size->height);
     }
     tk::set_animated_binding<tk::Color>(
         key.rect.background,
@@ -278,15 +271,11 @@ void init_key_button(KeyButton& key) {
         kAnimation100ms);
     key.rect.border_color.set_binding(
         [k, &theme] { return k->touch.has_hover.get() ? theme.accent.get() : theme.border.get(); });
-    key.rect.border_radius.set(4.0f);
-    key.rect.border_width.set(1.0f);
-    key.touch.enabled.set(true);
-    key.touch.mouse_cursor.set(tk::MouseCursor::Pointer);
+    key.rect.border_radius.set_constant(4.0f);
+    key.rect.border_width.set_constant(1.0f);
+    key.touch.enabled.set_constant(true);
+    key.touch.mouse_cursor.set_constant(tk::MouseCursor::Pointer);
     key.touch.clicked.set_handler([k] { k->clicked.call(); });
-    key.rect.border_radius.set_constant();
-    key.rect.border_width.set_constant();
-    key.touch.enabled.set_constant();
-    key.touch.mouse_cursor.set_constant();
 
     const tk::NaturalSize icon = tk::natural_size(key.setup.icon);
     key.icon_part.condition.set(icon.width != 0 && icon.height != 0);

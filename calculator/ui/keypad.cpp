@@ -117,10 +117,8 @@ void init_keypad(Keypad& keypad) {
         // The keys are the keypad's children in table order: key k is cell k.
         key.width.set_binding([p, k] { return p->horizontal_layout.get().size(k); });
         key.height.set_binding([p, k] { return p->vertical_layout.get().size(k); });
-        key.key_bind.set(std::string(spec.key_bind));
-        key.key_bind.set_constant();
-        key.active.set(spec.accent);
-        key.active.set_constant();
+        key.key_bind.set_constant(std::string(spec.key_bind));
+        key.active.set_constant(spec.accent);
         init_key_button(key);
     }
 }

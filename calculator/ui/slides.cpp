@@ -57,10 +57,8 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
     for (std::size_t i = 0; i < s.example_keys.size(); ++i) {
         KeyButton& key = s.example_keys[i];
         init_key_button(key);
-        key.key_bind.set(std::string(slides::kExampleKeyBind));
-        key.active.set(i == 1);
-        key.key_bind.set_constant();
-        key.active.set_constant();
+        key.key_bind.set_constant(std::string(slides::kExampleKeyBind));
+        key.active.set_constant(i == 1);
     }
     col::init_paragraphs(s.paragraphs, *theme, slides::kButtonsParagraphs, kButtonsParagraphWidth);
     s.row.set_binding([p] {
@@ -146,15 +144,12 @@ void init_input_field_slide(InputFieldSlide& s, Globals& g) {
     col::init_paragraphs(s.paragraphs, *theme, slides::kInputFieldParagraphs);
     s.example_frame.background.set_binding([theme] { return theme->background.get(); });
     s.example_view.pieces.set_binding(example_pieces);
-    s.example_view.selected_id.set(slides::kExampleSelectedId);
-    s.example_view.width.set(kExampleViewWidth);
-    s.example_view.x.set(5.0f);
+    s.example_view.selected_id.set_constant(slides::kExampleSelectedId);
+    s.example_view.width.set_constant(kExampleViewWidth);
+    s.example_view.x.set_constant(5.0f);
     s.example_view.y.set_binding([p] {
         return col::centred_in_padded(p->column.get().size(cell_of(kInputNodes, kInExampleRow)), kExpressionViewHeight);
     });
-    s.example_view.selected_id.set_constant();
-    s.example_view.width.set_constant();
-    s.example_view.x.set_constant();
     s.column.set_binding([p, &g] {
         return col::solve_with_paragraphs({col::fixed(kExampleRowHeight)}, p->paragraphs, g);
     });
@@ -201,8 +196,7 @@ void init_theme_slide(ThemeSlide& s, Globals& g) {
     init_key_button(s.theme_button);
     s.theme_name.set_binding([theme] { return current_theme_name(*theme); });
     s.theme_button.key_bind.set_binding([p] { return p->theme_name.get(); });
-    s.theme_button.active.set(false);
-    s.theme_button.active.set_constant();
+    s.theme_button.active.set_constant(false);
     s.theme_button.clicked.set_handler([theme] { theme->theme_mode.set(next_theme_mode(theme->theme_mode.get())); });
     s.frame.background.set_binding([theme] { return theme->background.get(); });
     col::init_paragraphs(s.paragraphs, *theme, slides::kThemeParagraphs);

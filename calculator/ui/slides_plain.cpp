@@ -65,40 +65,43 @@ void init_ui_structure_slide(UiStructureSlide& s, Globals& g) {
         return tk::solve_box_layout(
             tk::BoxLayoutData{kDiagramHeight, 0.0f, 0.0f, 0.0f, tk::LayoutAlignment::Stretch, cells, {}});
     });
+    // The error message's box in the error colours, the others bare.
+    constexpr std::size_t kErrorBox = 2;
     for (std::size_t i = 0; i < s.boxes.size(); ++i) {
         tk::BorderRectangle& box = s.boxes[i];
-        box.border_width.set(1.0f);
+        box.border_width.set_constant(1.0f);
         box.border_color.set_binding([theme] { return theme->foreground.get(); });
-        box.border_width.set_constant();
-        box.border_radius.set_constant();
-        tk::SimpleText& label = s.box_labels[i];
-        label.text.set(std::string(slides::kDiagramLabels[i]));
-        label.font_size.set(15.0f);
-        label.height.set_binding([l = &label, &g] { return natural(*l, tk::Orientation::Vertical, g); });
-        label.text.set_constant();
-        label.font_size.set_constant();
-        label.font_weight.set_constant();
-        label.vertical_alignment.set_constant();
+        box.border_radius.set_constant();  // the default, kept
+        if (i == kErrorBox) {
+            box.background.set_binding([theme] { return error_background(theme->is_dark.get()); });
+        } else {
+            box.background.set_constant();
+        }
     }
-    s.boxes[2].background.set_binding([theme] { return error_background(theme->is_dark.get()); });
-    s.boxes[0].background.set_constant();
-    s.boxes[1].background.set_constant();
-    s.boxes[3].background.set_constant();
-    // The first two stand 7 inside their box's sides, the others centred.
+    // The first two labels stand 7 inside their box's sides, the others
+    // centred at their own width; the keypad's in the surface's colours.
     const tk::TextHorizontalAlignment sides[] = {tk::TextHorizontalAlignment::Left, tk::TextHorizontalAlignment::Right};
-    for (std::size_t i = 0; i < 2; ++i) {
-        s.box_labels[i].width.set((tk::len(kDiagramWidth) - kLabelInset - kLabelInset).to_float());
-        s.box_labels[i].horizontal_alignment.set(sides[i]);
-        s.box_labels[i].color.set_binding([theme] { return theme->foreground.get(); });
-        s.box_labels[i].width.set_constant();
-    }
-    for (std::size_t i = 2; i < 4; ++i) {
+    for (std::size_t i = 0; i < s.box_labels.size(); ++i) {
         tk::SimpleText* label = &s.box_labels[i];
-        label->width.set_binding([label, &g] { return natural(*label, tk::Orientation::Horizontal, g); });
+        label->text.set_constant(std::string(slides::kDiagramLabels[i]));
+        label->font_size.set_constant(15.0f);
+        label->height.set_binding([label, &g] { return natural(*label, tk::Orientation::Vertical, g); });
+        label->font_weight.set_constant();  // the defaults, kept
+        label->vertical_alignment.set_constant();
+        if (i < 2) {
+            label->width.set_constant((tk::len(kDiagramWidth) - kLabelInset - kLabelInset).to_float());
+            label->horizontal_alignment.set_constant(sides[i]);
+            label->color.set_binding([theme] { return theme->foreground.get(); });
+        } else {
+            label->width.set_binding([label, &g] { return natural(*label, tk::Orientation::Horizontal, g); });
+            label->horizontal_alignment.set_constant();
+            if (i == kErrorBox) {
+                label->color.set_binding([theme] { return error_foreground(theme->is_dark.get()); });
+            } else {
+                label->color.set_binding([theme] { return theme->surface_foreground.get(); });
+            }
+        }
     }
-    s.box_labels[2].color.set_binding([theme] { return error_foreground(theme->is_dark.get()); });
-    s.box_labels[3].color.set_binding([theme] { return theme->surface_foreground.get(); });
-    for (tk::SimpleText& label : s.box_labels) label.horizontal_alignment.set_constant();
 }
 
 tk::Rect ui_structure_slide_item_geometry(UiStructureSlide& s, std::uint32_t node) {
@@ -166,26 +169,19 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
     for (std::size_t i = 0; i < s.examples.size(); ++i) {
         s.examples[i].background.background.set_binding([theme] { return theme->background.get(); });
         tk::TextInput& result = s.examples[i].result;
-        result.text.set(std::string(slides::kExampleResults[i]));
+        result.text.set_constant(std::string(slides::kExampleResults[i]));
         result.color.set_binding([theme] { return theme->foreground.get(); });
-        result.font_size.set(30.0f);
-        result.horizontal_alignment.set(tk::TextHorizontalAlignment::Right);
-        result.enabled.set(true);
-        result.width.set((tk::len(col::kCellWidth) - 5 - 5).to_float());
-        result.text_cursor_width.set(1.0f);
-        result.selection_background_color.set(tk::Color::from_rgb(0x00, 0x78, 0xd4));
+        result.font_size.set_constant(30.0f);
+        result.horizontal_alignment.set_constant(tk::TextHorizontalAlignment::Right);
+        result.enabled.set_constant(true);
+        result.width.set_constant((tk::len(col::kCellWidth) - 5 - 5).to_float());
+        result.text_cursor_width.set_constant(1.0f);
+        result.selection_background_color.set_constant(tk::Color::from_rgb(0x00, 0x78, 0xd4));
         result.selection_foreground_color.set_binding([palette] { return palette->scheme_color.get(); });
         result.height.set_binding([result = &result, &g] { return col::height_info(*result, g).preferred; });
-        result.text.set_constant();
-        result.font_size.set_constant();
-        result.font_family.set_constant();
+        result.font_family.set_constant();  // the defaults, kept
         result.font_weight.set_constant();
-        result.horizontal_alignment.set_constant();
         result.vertical_alignment.set_constant();
-        result.enabled.set_constant();
-        result.width.set_constant();
-        result.selection_background_color.set_constant();
-        result.text_cursor_width.set_constant();
     }
     s.column.set_binding([p, &g] {
         std::vector<tk::LayoutInfo> cells;
@@ -253,22 +249,16 @@ void init_error_message_slide(ErrorMessageSlide& s, Globals& g) {
     col::init_paragraph(s.paragraph, *theme, slides::kErrorMessageParagraph, col::kCellWidth);
     s.outer.background.set_binding([theme] { return theme->background.get(); });
     s.error_box.background.set_binding([theme] { return error_background(theme->is_dark.get()); });
-    s.clip.clip.set(true);
-    s.clip.clip.set_constant();
+    s.clip.clip.set_constant(true);
     tk::Text& text = s.error_text;
-    text.text.set(std::string(slides::kExampleError));
+    text.text.set_constant(std::string(slides::kExampleError));
     text.color.set_binding([theme] { return error_foreground(theme->is_dark.get()); });
-    text.font_size.set(20.0f);
-    text.font_italic.set(false);
-    text.wrap.set(tk::TextWrap::WordWrap);
-    text.width.set(kErrorWidth);
+    text.font_size.set_constant(20.0f);
+    text.font_italic.set_constant(false);
+    text.wrap.set_constant(tk::TextWrap::WordWrap);
+    text.width.set_constant(kErrorWidth);
     text.height.set_binding([p, &g] { return col::height_info(p->error_text, g).preferred; });
-    text.text.set_constant();
-    text.font_family.set_constant();
-    text.font_size.set_constant();
-    text.font_italic.set_constant();
-    text.wrap.set_constant();
-    text.width.set_constant();
+    text.font_family.set_constant();  // the default, kept
     tk::set_animated_binding<float>(
         s.error_height, [p] { return p->error_text.height.get(); }, kAnimation100ms);
     s.error_text_y.set_binding(

@@ -59,10 +59,9 @@ tk::ItemTreeRc make_separator(MainWindowRecord& r, std::uint32_t cell, std::uint
         SeparatorRecord& s = *tk::record_of<Separator>(line.borrow());
         s.line.border_color.set_binding(
             while_alive<tk::Brush>(&s.self, [g = s.globals.get()] { return g->theme->border.get(); }));
-        s.line.border_width.set(1.0f);
-        s.line.background.set_constant();
+        s.line.border_width.set_constant(1.0f);
+        s.line.background.set_constant();  // the defaults, kept
         s.line.border_radius.set_constant();
-        s.line.border_width.set_constant();
         return line;
     });
 }
