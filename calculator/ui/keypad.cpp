@@ -85,9 +85,9 @@ constexpr auto kLocalNodes = [] {
     std::array<LocalNode, range.end - range.local_base> nodes{};
     for (std::uint32_t n = range.first; n < range.end; ++n) {
         const std::string_view name = WindowTree::name_of(n);
-        const LocalNode::What what = name == "keypad_key"         ? LocalNode::What::Key
-                                     : name == "keypad_key_touch" ? LocalNode::What::Touch
-                                                                  : LocalNode::What::None;
+        const LocalNode::What what = name == "keypad_key" ? LocalNode::What::Key
+                                     : name == "touch"    ? LocalNode::What::Touch
+                                                          : LocalNode::What::None;
         const std::uint32_t key = what == LocalNode::What::Touch ? WindowTree::nodes[n].parent : n;
         nodes[range.local(n)] = {what, WindowTree::cell_of(key)};
     }

@@ -40,8 +40,8 @@ constexpr tk::NodeRange kButtonsNodes = WindowTree::interior(kButtons);
 constexpr std::uint32_t kBtnExamplesRow = local(kButtons, "buttons_examples_row");
 constexpr std::uint32_t kBtnParagraphColumn = local(kButtons, "buttons_paragraph_column");
 constexpr auto kBtnKeys = locals<2>(kButtons, "example_key");
-constexpr auto kBtnTouches = locals<2>(kButtons, "example_key_touch");
-constexpr auto kBtnParagraphs = locals<3>(kButtons, "buttons_paragraph");
+constexpr auto kBtnTouches = locals<2>(kButtons, "example_key/touch");
+constexpr auto kBtnParagraphs = locals<3>(kButtons, "buttons_paragraph_column/paragraph");
 constexpr float kButtonsParagraphWidth = 250.0f;
 constexpr float kButtonsParagraphX = 15.0f;
 constexpr float kParagraphColumnPadding = 15.0f;
@@ -118,12 +118,12 @@ namespace {
 constexpr std::string_view kInput = "input_field_slide";
 constexpr tk::NodeRange kInputNodes = WindowTree::interior(kInput);
 constexpr std::uint32_t kInExampleRow = local(kInput, "example_row");
-constexpr auto kInParagraphs = locals<4>(kInput, "input_field_paragraph");
+constexpr auto kInParagraphs = locals<4>(kInput, "input_field_slide/paragraph");
 constexpr std::uint32_t kInFrame = local(kInput, "example_frame");
 constexpr std::uint32_t kInView = local(kInput, "example_view");
 // The view's own nodes, in the order its geometry numbers them from 1.
 constexpr std::array<std::uint32_t, 3> kInViewOwn{
-    local(kInput, "example_view_clip"), local(kInput, "example_view_touch"), local(kInput, "example_view_row")};
+    local(kInput, "example_view/clip"), local(kInput, "example_view/touch"), local(kInput, "example_view/row")};
 constexpr float kExampleRowHeight = kExpressionViewHeight + 10.0f;
 constexpr float kExampleViewWidth = col::kCellWidth - 10.0f;
 
@@ -179,10 +179,10 @@ namespace {
 constexpr std::string_view kThemeSlide = "theme_slide";
 constexpr tk::NodeRange kThemeNodes = WindowTree::interior(kThemeSlide);
 constexpr std::uint32_t kThKeyRow = local(kThemeSlide, "theme_key_row");
-constexpr auto kThParagraphs = locals<2>(kThemeSlide, "theme_paragraph");
+constexpr auto kThParagraphs = locals<2>(kThemeSlide, "theme_slide/paragraph");
 constexpr std::uint32_t kThFrame = local(kThemeSlide, "theme_button_frame");
 constexpr std::uint32_t kThKey = local(kThemeSlide, "theme_button");
-constexpr std::uint32_t kThTouch = local(kThemeSlide, "theme_button_touch");
+constexpr std::uint32_t kThTouch = local(kThemeSlide, "theme_button/touch");
 constexpr tk::Size kThemeButtonSize{80.0f, 60.0f};
 constexpr float kThemeFrameWidth = kThemeButtonSize.width + 10.0f;
 }  // namespace

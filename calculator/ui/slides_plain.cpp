@@ -35,13 +35,13 @@ float natural(tk::SimpleText& text, tk::Orientation orientation, Globals& global
 namespace {
 constexpr std::string_view kUi = "ui_structure_slide";
 constexpr tk::NodeRange kUiNodes = WindowTree::interior(kUi);
-constexpr std::uint32_t kUiParagraph = local(kUi, "ui_structure_paragraph");
+constexpr std::uint32_t kUiParagraph = local(kUi, "ui_structure_slide/paragraph");
 constexpr std::uint32_t kUiDiagramRow = local(kUi, "diagram_row");
 constexpr std::uint32_t kUiInnerRow = local(kUi, "diagram_inner_row");
 constexpr std::uint32_t kUiPlate = local(kUi, "diagram_plate");
 constexpr std::uint32_t kUiDiagram = local(kUi, "diagram");
 constexpr auto kUiBoxes = locals<4>(kUi, "diagram_box");
-constexpr auto kUiLabels = locals<4>(kUi, "diagram_box_label");
+constexpr auto kUiLabels = locals<4>(kUi, "diagram_box/label");
 constexpr float kPlateWidth = 150.0f;
 constexpr float kDiagramWidth = 140.0f;
 constexpr float kDiagramHeight = 200.0f;
@@ -148,7 +148,7 @@ std::optional<std::string> ui_structure_slide_accessible_text(UiStructureSlide& 
 namespace {
 constexpr std::string_view kResult = "result_field_slide";
 constexpr tk::NodeRange kResultNodes = WindowTree::interior(kResult);
-constexpr auto kResultParagraphs = locals<3>(kResult, "result_field_paragraph");
+constexpr auto kResultParagraphs = locals<3>(kResult, "result_field_slide/paragraph");
 constexpr auto kResultFrames = locals<2>(kResult, "result_example_frame");
 constexpr auto kResultBackgrounds = locals<2>(kResult, "result_example_background");
 constexpr auto kResults = locals<2>(kResult, "result_example");
@@ -234,7 +234,7 @@ std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& 
 namespace {
 constexpr std::string_view kError = "error_message_slide";
 constexpr tk::NodeRange kErrorNodes = WindowTree::interior(kError);
-constexpr std::uint32_t kErrParagraph = local(kError, "error_message_paragraph");
+constexpr std::uint32_t kErrParagraph = local(kError, "error_message_slide/paragraph");
 constexpr std::uint32_t kErrFrame = local(kError, "error_example_frame");
 constexpr std::uint32_t kErrOuter = local(kError, "error_example_outer");
 constexpr std::uint32_t kErrBox = local(kError, "error_example_box");
@@ -307,7 +307,7 @@ void init_about_slide(AboutSlide& s, Globals& g) {
 
 namespace {
 constexpr tk::NodeRange kAboutNodes = WindowTree::interior("about_slide");
-constexpr auto kAboutParagraphs = locals<3>("about_slide", "about_paragraph");
+constexpr auto kAboutParagraphs = locals<3>("about_slide", "about_slide/paragraph");
 }  // namespace
 
 tk::Rect about_slide_item_geometry(AboutSlide& s, std::uint32_t node) {

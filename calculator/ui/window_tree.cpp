@@ -188,27 +188,27 @@ constexpr tk::Size kHeaderKeySize{50.0f, 50.0f};
 
 template <std::size_t... K>
 std::array<KeyPartNodes, kKeypadKeyCount> keypad_part_nodes(std::index_sequence<K...>) {
-    return {key_part_nodes("keypad_key_icon", "keypad_key_label", "keypad_key_bind", K)...};
+    return {key_part_nodes("keypad_key", K)...};
 }
 
 }  // namespace
 
 MainWindowRecord::MainWindowRecord(std::shared_ptr<Globals> globals)
     : host{{}, std::move(globals)},
-      theme_key(host, key_part_nodes("theme_key_icon", "theme_key_label", "theme_key_bind"),
+      theme_key(host, key_part_nodes("theme_key"),
                 {"", icon_image(Icon::Palette), 1.0f, kThemeKeySize}),
-      help_key(host, key_part_nodes("help_key_icon", "help_key_label", "help_key_bind"),
+      help_key(host, key_part_nodes("help_key"),
                {"", icon_image(Icon::Information), 1.0f, kHelpKeySize}),
-      left_key(host, key_part_nodes("left_key_icon", "left_key_label", "left_key_bind"),
+      left_key(host, key_part_nodes("left_key"),
                {"", icon_image(Icon::ChevronLeft), 10.0f, kHeaderKeySize}),
-      right_key(host, key_part_nodes("right_key_icon", "right_key_label", "right_key_bind"),
+      right_key(host, key_part_nodes("right_key"),
                 {"", icon_image(Icon::ChevronRight), 10.0f, kHeaderKeySize}),
       slides(host,
-             {key_part_nodes("example_key_icon", "example_key_label", "example_key_bind", 0),
-              key_part_nodes("example_key_icon", "example_key_label", "example_key_bind", 1)},
-             WindowTree::node("example_view_pieces"),
-             key_part_nodes("theme_button_icon", "theme_button_label", "theme_button_bind")),
-      input_field(host, WindowTree::node("input_field_pieces")),
+             {key_part_nodes("example_key", 0),
+              key_part_nodes("example_key", 1)},
+             WindowTree::node("example_view/pieces"),
+             key_part_nodes("theme_button")),
+      input_field(host, WindowTree::node("input_field/pieces")),
       keypad(host, keypad_part_nodes(std::make_index_sequence<kKeypadKeyCount>{})),
       separators{tk::Conditional([this] { return make_separator(*this, cell::kSeparator1, node::kSeparator1); }),
                  tk::Conditional([this] { return make_separator(*this, cell::kSeparator2, node::kSeparator2); }),

@@ -42,7 +42,7 @@ TEST(PartTrees, EveryPartNamesItsDynamicNodeAndOnlyPiecesHaveARow) {
     for (std::uint32_t n = 0; n < WindowTree::kNodeCount; ++n) {
         const tk::ItemTreeNode& node = WindowTree::nodes[n];
         if (!node.is_dynamic()) continue;
-        const bool repeated = WindowTree::name_of(n).ends_with("_pieces");
+        const bool repeated = WindowTree::name_of(n) == "pieces";
         const tk::IndexRange range = root.vtable().subtree_range(root.borrow(), node.index);
         for (std::size_t i = range.start; i < range.end; ++i) {
             SCOPED_TRACE(testing::Message() << WindowTree::name_of(n) << " " << WindowTree::instance_of(n) << " row "
@@ -84,7 +84,7 @@ const FixedKey kFixedKeys[] = {
 };
 
 std::string part_name(const FixedKey& key, std::string_view part) {
-    return std::string(key.name) + "_" + std::string(part);
+    return std::string(key.name) + "/" + std::string(part);
 }
 
 TEST(PartTrees, FixedSizeKeysPlaceTheirPartsInsideTheirSize) {

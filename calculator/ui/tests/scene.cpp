@@ -92,10 +92,9 @@ std::string hex(tk::Color c) {
 }
 
 std::uint32_t node_named(std::string_view name, std::uint32_t instance) {
-    for (std::uint32_t n = 0; n < WindowTree::kNodeCount; ++n) {
-        if (WindowTree::name_of(n) == name && WindowTree::instance_of(n) == instance) return n;
-    }
-    ADD_FAILURE() << "no node " << name << " " << instance;
+    const std::uint32_t n = WindowTree::find(name, instance);
+    if (n < WindowTree::kNodeCount) return n;
+    ADD_FAILURE() << (n == WindowTree::kAmbiguous ? "several nodes at " : "no node at ") << name << " " << instance;
     return 0;
 }
 

@@ -42,8 +42,8 @@ std::string hex(tk::Color c);
 
 #define EXPECT_COLOR(actual, expected) EXPECT_EQ(::calc::ui::test::hex(actual), ::calc::ui::test::hex(expected))
 
-// The window's declared node `name` (copy `instance`), looked up while the
-// test runs, and the dynamic index of a dynamic one.
+// The window's declared node at `path` ("theme_key/icon", copy `instance`),
+// looked up while the test runs, and the dynamic index of a dynamic one.
 std::uint32_t node_named(std::string_view name, std::uint32_t instance = 0);
 std::uint32_t dyn_named(std::string_view name, std::uint32_t instance = 0);
 
