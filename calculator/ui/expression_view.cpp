@@ -7,6 +7,7 @@
 #include "support.hpp"
 #include "toolkit/layout/box_layout.hpp"
 #include "toolkit/tree/item_tree_family.hpp"
+#include "window_tree.hpp"
 
 namespace calc::ui {
 namespace {
@@ -115,6 +116,14 @@ std::vector<tk::LayoutInfo> row_cells(ExpressionView& view) {
     return cells;
 }
 
+// The view's own nodes below its root, numbered from it as the window's
+// declaration numbers them; both views are declared alike.
+constexpr tk::NodeRange kViewNodes = WindowTree::interior("input_field");
+constexpr std::uint32_t kClipNode = kViewNodes.local(WindowTree::node("input_field/clip"));
+constexpr std::uint32_t kTouchNode = kViewNodes.local(WindowTree::node("input_field/touch"));
+constexpr std::uint32_t kRowNode = kViewNodes.local(WindowTree::node("input_field/row"));
+static_assert(kRowNode == WindowTree::interior("example_view").local(WindowTree::node("example_view/row")));
+
 float clamp_to_range(float candidate, float extent) {
     return std::max(-extent, std::min(candidate, 0.0f));
 }
@@ -194,9 +203,9 @@ bool expression_view_wheel(ExpressionView& view, float dx, float dy) {
 
 tk::Rect expression_view_item_geometry(ExpressionView& view, std::uint32_t local_node) {
     switch (local_node) {
-        case 1:
-        case 2: return {0.0f, 0.0f, view.width.get(), kExpressionViewHeight};
-        case 3: return {view.row_x.get(), 0.0f, view.content_width.get(), kExpressionViewHeight};
+        case kClipNode:
+        case kTouchNode: return {0.0f, 0.0f, view.width.get(), kExpressionViewHeight};
+        case kRowNode: return {view.row_x.get(), 0.0f, view.content_width.get(), kExpressionViewHeight};
         default: return {};
     }
 }

@@ -121,9 +121,8 @@ constexpr std::uint32_t kInExampleRow = local(kInput, "example_row");
 constexpr auto kInParagraphs = locals<4>(kInput, "input_field_slide/paragraph");
 constexpr std::uint32_t kInFrame = local(kInput, "example_frame");
 constexpr std::uint32_t kInView = local(kInput, "example_view");
-// The view's own nodes, in the order its geometry numbers them from 1.
-constexpr std::array<std::uint32_t, 3> kInViewOwn{
-    local(kInput, "example_view/clip"), local(kInput, "example_view/touch"), local(kInput, "example_view/row")};
+// The view's own nodes, which it numbers from its root.
+constexpr tk::NodeRange kInViewNodes = WindowTree::interior("example_view");
 constexpr float kExampleRowHeight = kExpressionViewHeight + 10.0f;
 constexpr float kExampleViewWidth = col::kCellWidth - 10.0f;
 
@@ -157,8 +156,8 @@ void init_input_field_slide(InputFieldSlide& s, Globals& g) {
 
 tk::Rect input_field_slide_item_geometry(InputFieldSlide& s, std::uint32_t node) {
     if (node == kInExampleRow || copy_of(kInParagraphs, node)) return col::cell_rect(s.column.get(), cell_of(kInputNodes, node));
-    if (const std::optional<std::size_t> own = copy_of(kInViewOwn, node)) {
-        return expression_view_item_geometry(s.example_view, static_cast<std::uint32_t>(*own + 1));
+    if (const std::uint32_t n = kInputNodes.local_base + node; kInViewNodes.contains(n)) {
+        return expression_view_item_geometry(s.example_view, kInViewNodes.local(n));
     }
     switch (node) {
         case kInFrame: return {0.0f, 0.0f, col::kCellWidth, s.column.get().size(cell_of(kInputNodes, kInExampleRow))};
