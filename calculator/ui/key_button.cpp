@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "part_tree.hpp"
 #include "support.hpp"
 #include "toolkit/core/numeric.hpp"
 #include "toolkit/layout/box_layout.hpp"
@@ -15,11 +16,10 @@ namespace {
 // What every part keeps of the key it belongs to. The key lives in the
 // owner's record, so it is touched only while the owner's tree lives; what
 // the parts need once it is gone (the key's constants) is copied here.
-struct PartLink {
-    tk::ItemTreeWeak owner;
+struct PartLink : PartPlace {
+    PartLink(PartPlace place, KeyButton* k, float p, std::optional<tk::Size> s)
+        : PartPlace(std::move(place)), key(k), padding(p), size(s) {}
     KeyButton* key = nullptr;
-    std::uint32_t node = 0;
-    std::shared_ptr<Globals> globals;
     float padding = 0.0f;
     std::optional<tk::Size> size;
 
@@ -45,19 +45,6 @@ struct PartLink {
 float less_padding(float height, float padding) { return (tk::len(height) - padding - padding).to_float(); }
 
 float content_height(const KeyButton& key) { return less_padding(key.height.get(), key.setup.content_padding); }
-
-// What every part's tree answers alike: its adapter, its own handle and
-// the key's node in the owner's tree as its parent.
-template <class RecordT>
-struct PartTree {
-    using Record = RecordT;
-    static tk::WindowAdapterSlot* adapter_slot(Record& r) { return &r.link.globals->adapter_slot; }
-    static void init(Record& r, const tk::ItemTreeRc& self) { r.self = self.downgrade(); }
-    static void parent_node(Record& r, tk::ItemWeak& result) {
-        if (r.link.owner.strong_count() == 0) return;
-        result = tk::ItemWeak{r.link.owner, r.link.node};
-    }
-};
 
 // The content row's cells: the icon part's, then the label part's, each a
 // conditional cell.
@@ -88,17 +75,12 @@ struct IconPartRecord {
     tk::ItemTreeWeak self;
 };
 
-struct IconPart : PartTree<IconPartRecord> {
-    static constexpr auto& nodes = tk::kAccessibleOneNode;
-    static constexpr std::array<tk::ItemArrayEntry, 1> items{tk::item_entry<&Record::image>()};
+struct IconPart : PartTree<IconPartRecord, &IconPartRecord::image, tk::AccessibleRole::Image> {
     static tk::LayoutInfo layout_info(Record& r, tk::Orientation orientation) {
         return tk::item_layout_info(tk::ItemRef{tk::ItemKind::Image, &r.image}, orientation,
                                     text_measurer(*r.link.globals));
     }
     static tk::Rect item_geometry(Record& r, std::uint32_t index) { return cell_geometry(r, index, kIconCell); }
-    static tk::AccessibleRole accessible_role(Record&, std::uint32_t index) {
-        return index == 0 ? tk::AccessibleRole::Image : tk::AccessibleRole::None;
-    }
 };
 
 // ---------------------------------------------------------------------------
@@ -111,14 +93,9 @@ struct TextPartRecord {
     tk::ItemTreeWeak self;
 };
 
-struct TextPart : PartTree<TextPartRecord> {
-    static constexpr auto& nodes = tk::kAccessibleOneNode;
-    static constexpr std::array<tk::ItemArrayEntry, 1> items{tk::item_entry<&Record::text>()};
+struct TextPart : PartTree<TextPartRecord, &TextPartRecord::text, tk::AccessibleRole::Text> {
     static tk::LayoutInfo layout_info(Record& r, tk::Orientation orientation) {
         return text_info(r.text, orientation, *r.link.globals);
-    }
-    static tk::AccessibleRole accessible_role(Record&, std::uint32_t index) {
-        return index == 0 ? tk::AccessibleRole::Text : tk::AccessibleRole::None;
     }
     static bool accessible_label(Record& r, std::uint32_t index, tk::AccessibleStringProperty what,
                                  std::string& result) {
@@ -167,8 +144,8 @@ template <class Part>
 tk::ItemTreeRc make_part(KeyButton& key, std::uint32_t node,
                          void (*install)(typename Part::Record&)) {
     return tk::untracked([&] {
-        tk::ItemTreeRc part = tk::make_item_tree<Part>(
-            PartLink{key.host.self, &key, node, key.host.globals, key.setup.content_padding, key.setup.size});
+        tk::ItemTreeRc part = tk::make_item_tree<Part>(PartLink(
+            {key.host.self, node, key.host.globals}, &key, key.setup.content_padding, key.setup.size));
         install(*tk::record_of<Part>(part.borrow()));
         return part;
     });

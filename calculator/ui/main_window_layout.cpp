@@ -173,7 +173,8 @@ void init_layouts(MainWindowRecord& r) {
     bind_box(p, {kX, 0, 5, A::SpaceBetween, top_row_cells}, r.top_row_layout, [p] { return p->top_row_width.get(); },
              r.top_row_info_horizontal, &r.top_row_info_vertical);
     bind_box(p, {kY, 0, 0, A::Stretch, main_column_cells}, r.main_layout,
-             [p] { return p->outer_layout.get().size(cell::kMainColumn); }, r.main_info_vertical, &r.main_info_horizontal);
+             [p] { return p->outer_layout.get().size(cell::kMainColumn); }, r.main_info_vertical,
+             &r.main_info_horizontal);
 
     r.help_panel_width.set_binding(width);
     r.header_row_width.set_binding([p] { return p->help_panel_width.get(); });

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "icons.hpp"
+#include "part_tree.hpp"
 #include "support.hpp"
 #include "toolkit/core/fatal.hpp"
 #include "toolkit/tree/item_tree_family.hpp"
@@ -20,34 +21,23 @@ using tk::Orientation;
 // Separator lines: one-item trees, 1 high, across the window, in `border`.
 
 struct SeparatorRecord {
-    SeparatorRecord(MainWindowRecord* w, std::uint32_t c, std::uint32_t n)
-        : owner(w->host.self), window(w), globals(w->host.globals), cell(c), parent(n) {}
+    SeparatorRecord(MainWindowRecord* w, std::uint32_t c, std::uint32_t node)
+        : link{w->host.self, node, w->host.globals}, window(w), cell(c) {}
     tk::BorderRectangle line;
-    tk::ItemTreeWeak owner;
+    PartPlace link;
     MainWindowRecord* window;
-    std::shared_ptr<Globals> globals;
-    std::uint32_t cell;    // its cell in the main column
-    std::uint32_t parent;  // the window's dynamic node that holds it
+    std::uint32_t cell;  // its cell in the main column
     tk::ItemTreeWeak self;
 };
 
-struct Separator {
-    using Record = SeparatorRecord;
-    static constexpr auto& nodes = tk::kPlainOneNode;
-    static constexpr std::array<tk::ItemArrayEntry, 1> items{tk::item_entry<&Record::line>()};
-    static tk::WindowAdapterSlot* adapter_slot(Record& r) { return &r.globals->adapter_slot; }
-    static void init(Record& r, const tk::ItemTreeRc& self) { r.self = self.downgrade(); }
-    static void parent_node(Record& r, tk::ItemWeak& result) {
-        if (r.owner.strong_count() == 0) return;
-        result = tk::ItemWeak{r.owner, r.parent};
-    }
+struct Separator : PartTree<SeparatorRecord, &SeparatorRecord::line, tk::AccessibleRole::None> {
     static LayoutInfo layout_info(Record&, Orientation orientation) {
         if (orientation == Orientation::Vertical) return {1.0f, 100.0f, 1.0f, 0.0f, 0.0f, 1.0f};
         return tk::kCellDefaultLayoutInfo;
     }
     static tk::Rect item_geometry(Record& r, std::uint32_t index) {
         if (index != 0) return {};
-        const tk::ItemTreeRc owner = r.owner.upgrade();
+        const tk::ItemTreeRc owner = r.link.owner.upgrade();
         if (!owner) return {0.0f, 0.0f, 0.0f, 1.0f};
         return {0.0f, r.window->main_layout.get().instance_position(r.cell), r.window->window.width.get(), 1.0f};
     }
@@ -58,7 +48,7 @@ tk::ItemTreeRc make_separator(MainWindowRecord& r, std::uint32_t cell, std::uint
         tk::ItemTreeRc line = tk::make_item_tree<Separator>(&r, cell, parent);
         SeparatorRecord& s = *tk::record_of<Separator>(line.borrow());
         s.line.border_color.set_binding(
-            while_alive<tk::Brush>(&s.self, [g = s.globals.get()] { return g->theme->border.get(); }));
+            while_alive<tk::Brush>(&s.self, [g = s.link.globals.get()] { return g->theme->border.get(); }));
         s.line.border_width.set_constant(1.0f);
         s.line.background.set_constant();  // the defaults, kept
         s.line.border_radius.set_constant();
@@ -133,13 +123,17 @@ struct MainWindowTree {
                 return {0.0f, column().position(cell::kSlidesArea), r.help_panel_width.get(),
                         column().size(cell::kSlidesArea)};
             case node::kLeftKey: return key_rect(r.left_key, header().position(cell::kLeftKey), 5.0f);
-            case node::kSlideTitle: return {header().position(cell::kSlideTitle), 5.0f, r.slide_title.width.get(), r.slide_title.height.get()};
+            case node::kSlideTitle:
+                return {header().position(cell::kSlideTitle), 5.0f, r.slide_title.width.get(),
+                        r.slide_title.height.get()};
             case node::kRightKey: return key_rect(r.right_key, header().position(cell::kRightKey), 5.0f);
             case node::kLeftTouch: return key_touch_rect(r.left_key);
             case node::kRightTouch: return key_touch_rect(r.right_key);
-            case node::kSlideStrip: return {r.strip_x.get(), 0.0f, r.strip_width.get(), column().size(cell::kSlidesArea)};
+            case node::kSlideStrip:
+                return {r.strip_x.get(), 0.0f, r.strip_width.get(), column().size(cell::kSlidesArea)};
             case node::kResultText:
-                return {15.0f, r.result_layout.get().position(cell::kResultText), r.result_text_input.width.get(), 50.0f};
+                return {15.0f, r.result_layout.get().position(cell::kResultText), r.result_text_input.width.get(),
+                        50.0f};
             case node::kErrorClip: return {0.0f, 0.0f, r.help_panel_width.get(), r.error_field_height.get()};
             case node::kErrorText: return {0.0f, r.error_text_y.get(), w, r.error_text_item.height.get()};
             default: return {};

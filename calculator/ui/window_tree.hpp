@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "declare.hpp"
 #include "toolkit/tree/tree_declaration.hpp"
 #include "window_record.hpp"
 
@@ -18,37 +19,6 @@ namespace decl {
 
 using R = MainWindowRecord;
 
-// A key: its rectangle, the touch area on it and the places of its icon,
-// label and key-bind parts. `Key` finds the KeyButton in the record.
-template <auto Key>
-constexpr auto key_button(std::string_view name) {
-    return tk::element<[](R& r) -> auto& { return Key(r).rect; }>(
-        name, tk::element<[](R& r) -> auto& { return Key(r).touch; }>("touch"),
-        tk::dynamic<[](R& r) -> auto& { return Key(r).icon_part; }>("icon"),
-        tk::dynamic<[](R& r) -> auto& { return Key(r).label_part; }>("label"),
-        tk::dynamic<[](R& r) -> auto& { return Key(r).key_bind_part; }>("bind"));
-}
-
-// An ExpressionView: its root, clip, touch area, row and the pieces on it.
-template <auto View>
-constexpr auto expression_view(std::string_view name) {
-    return tk::component<[](R& r) -> auto& { return View(r).root; }>(
-        name, tk::element<[](R& r) -> auto& { return View(r).clip; }>(
-                  "clip", tk::element<[](R& r) -> auto& { return View(r).touch; }>(
-                              "touch", tk::element<[](R& r) -> auto& { return View(r).row; }>(
-                                           "row", tk::dynamic<[](R& r) -> auto& { return View(r).repeater; }>(
-                                                      "pieces")))));
-}
-
-// Paragraph K of a slide (the slide found by `Slide`).
-template <auto Slide>
-constexpr auto paragraphs(std::string_view name) {
-    constexpr std::size_t kCount = std::tuple_size_v<decltype(Slide(std::declval<R&>()).paragraphs)>;
-    return tk::each<kCount>([name]<std::size_t K>() {
-        return tk::element<[](R& r) -> auto& { return Slide(r).paragraphs[K]; }, tk::kAccessible>(name);
-    });
-}
-
 inline constexpr auto kButtonsSlide = [](R& r) -> auto& { return r.slides.buttons; };
 inline constexpr auto kUiStructureSlide = [](R& r) -> auto& { return r.slides.ui_structure; };
 inline constexpr auto kInputFieldSlide = [](R& r) -> auto& { return r.slides.input_field; };
@@ -56,103 +26,6 @@ inline constexpr auto kResultFieldSlide = [](R& r) -> auto& { return r.slides.re
 inline constexpr auto kErrorMessageSlide = [](R& r) -> auto& { return r.slides.error_message; };
 inline constexpr auto kThemeSlide = [](R& r) -> auto& { return r.slides.theme; };
 inline constexpr auto kAboutSlide = [](R& r) -> auto& { return r.slides.about; };
-
-constexpr auto buttons_slide() {
-    return tk::component<[](R& r) -> auto& { return r.slides.buttons.root; }>(
-        "buttons_slide",
-        tk::element<[](R& r) -> auto& { return r.slides.buttons.examples_row; }>(
-            "buttons_examples_row", tk::each<2>([]<std::size_t K>() {
-                return key_button<[](R& r) -> auto& { return r.slides.buttons.example_keys[K]; }>("example_key");
-            })),
-        tk::element<[](R& r) -> auto& { return r.slides.buttons.paragraph_column; }>(
-            "buttons_paragraph_column", paragraphs<kButtonsSlide>("paragraph")));
-}
-
-constexpr auto ui_structure_slide() {
-    return tk::component<[](R& r) -> auto& { return r.slides.ui_structure.root; }>(
-        "ui_structure_slide",
-        tk::element<[](R& r) -> auto& { return r.slides.ui_structure.paragraph; }, tk::kAccessible>(
-            "paragraph"),
-        tk::element<[](R& r) -> auto& { return r.slides.ui_structure.diagram_row; }>(
-            "diagram_row",
-            tk::element<[](R& r) -> auto& { return r.slides.ui_structure.inner_row; }>(
-                "diagram_inner_row",
-                tk::element<[](R& r) -> auto& { return r.slides.ui_structure.plate; }>(
-                    "diagram_plate",
-                    tk::element<[](R& r) -> auto& { return r.slides.ui_structure.diagram; }>(
-                        "diagram", tk::each<4>([]<std::size_t K>() {
-                            return tk::element<[](R& r) -> auto& {
-                                return r.slides.ui_structure.boxes[K];
-                            }>("diagram_box", tk::element<[](R& r) -> auto& {
-                                                  return r.slides.ui_structure.box_labels[K];
-                                              }, tk::kAccessible>("label"));
-                        }))))));
-}
-
-constexpr auto input_field_slide() {
-    return tk::component<[](R& r) -> auto& { return r.slides.input_field.root; }>(
-        "input_field_slide",
-        tk::element<[](R& r) -> auto& { return r.slides.input_field.example_row; }>(
-            "example_row",
-            tk::element<[](R& r) -> auto& { return r.slides.input_field.example_frame; }>(
-                "example_frame",
-                expression_view<[](R& r) -> auto& { return r.slides.input_field.example_view; }>(
-                    "example_view"))),
-        paragraphs<kInputFieldSlide>("paragraph"));
-}
-
-constexpr auto result_field_slide() {
-    const auto paragraph = []<std::size_t K>() {
-        return tk::element<[](R& r) -> auto& { return r.slides.result_field.paragraphs[K]; }, tk::kAccessible>(
-            "paragraph");
-    };
-    const auto example = []<std::size_t K>() {
-        return tk::element<[](R& r) -> auto& { return r.slides.result_field.examples[K].frame; }>(
-            "result_example_frame",
-            tk::element<[](R& r) -> auto& { return r.slides.result_field.examples[K].background; }>(
-                "result_example_background",
-                tk::element<[](R& r) -> auto& { return r.slides.result_field.examples[K].result; },
-                            tk::kAccessible>("result_example")));
-    };
-    // Two paragraphs, the first example, the third paragraph, the second example.
-    return tk::component<[](R& r) -> auto& { return r.slides.result_field.root; }>(
-        "result_field_slide", tk::nth(0, paragraph.template operator()<0>()),
-        tk::nth(1, paragraph.template operator()<1>()), tk::nth(0, example.template operator()<0>()),
-        tk::nth(2, paragraph.template operator()<2>()), tk::nth(1, example.template operator()<1>()));
-}
-
-constexpr auto error_message_slide() {
-    return tk::component<[](R& r) -> auto& { return r.slides.error_message.root; }>(
-        "error_message_slide",
-        tk::element<[](R& r) -> auto& { return r.slides.error_message.paragraph; }, tk::kAccessible>(
-            "paragraph"),
-        tk::element<[](R& r) -> auto& { return r.slides.error_message.frame; }>(
-            "error_example_frame",
-            tk::element<[](R& r) -> auto& { return r.slides.error_message.outer; }>(
-                "error_example_outer",
-                tk::element<[](R& r) -> auto& { return r.slides.error_message.error_box; }>(
-                    "error_example_box",
-                    tk::element<[](R& r) -> auto& { return r.slides.error_message.clip; }>(
-                        "error_example_clip",
-                        tk::element<[](R& r) -> auto& { return r.slides.error_message.error_text; }>(
-                            "error_example_text"))))));
-}
-
-constexpr auto theme_slide() {
-    return tk::component<[](R& r) -> auto& { return r.slides.theme.root; }>(
-        "theme_slide",
-        tk::element<[](R& r) -> auto& { return r.slides.theme.key_row; }>(
-            "theme_key_row",
-            tk::element<[](R& r) -> auto& { return r.slides.theme.frame; }>(
-                "theme_button_frame",
-                key_button<[](R& r) -> auto& { return r.slides.theme.theme_button; }>("theme_button"))),
-        paragraphs<kThemeSlide>("paragraph"));
-}
-
-constexpr auto about_slide() {
-    return tk::component<[](R& r) -> auto& { return r.slides.about.root; }>(
-        "about_slide", paragraphs<kAboutSlide>("paragraph"));
-}
 
 template <std::size_t K>
 constexpr auto keypad_key() {
@@ -181,9 +54,11 @@ inline constexpr auto kWindow = tk::element<&R::window>(
                         key_button<[](R& r) -> auto& { return r.right_key; }>("right_key")),
                     tk::element<&R::slides_area>(
                         "slides_area",
-                        tk::element<&R::slide_strip>("slide_strip", buttons_slide(), ui_structure_slide(),
-                                                     input_field_slide(), result_field_slide(),
-                                                     error_message_slide(), theme_slide(), about_slide())))),
+                        tk::element<&R::slide_strip>(
+                            "slide_strip", buttons_slide<kButtonsSlide>(), ui_structure_slide<kUiStructureSlide>(),
+                            input_field_slide<kInputFieldSlide>(), result_field_slide<kResultFieldSlide>(),
+                            error_message_slide<kErrorMessageSlide>(), theme_slide<kThemeSlide>(),
+                            about_slide<kAboutSlide>())))),
             tk::dynamic<[](R& r) -> auto& { return r.separators[1]; }>("separator_below_help"),
             expression_view<[](R& r) -> auto& { return r.input_field; }>("input_field"),
             tk::element<&R::result_field>("result_field",

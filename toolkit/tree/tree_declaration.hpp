@@ -212,7 +212,9 @@ class DeclaredTree {
 
     static constexpr Flat kFlat = flatten();
 
-    static constexpr std::uint32_t parent_element(std::uint32_t e) { return kFlat.element_of[kFlat.parent[kFlat.node_of[e]]]; }
+    static constexpr std::uint32_t parent_element(std::uint32_t e) {
+        return kFlat.element_of[kFlat.parent[kFlat.node_of[e]]];
+    }
 
     // Names are scoped by their parent: siblings differ by name or by copy.
     static constexpr bool names_unique_among_siblings() {

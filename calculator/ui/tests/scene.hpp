@@ -42,6 +42,12 @@ std::string hex(tk::Color c);
 
 #define EXPECT_COLOR(actual, expected) EXPECT_EQ(::calc::ui::test::hex(actual), ::calc::ui::test::hex(expected))
 
+// The middle of a rectangle, where a test clicks a key.
+struct Point {
+    float x, y;
+};
+inline Point centre(const tk::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
 // The window's declared node at `path` ("theme_key/icon", copy `instance`),
 // looked up while the test runs, and the dynamic index of a dynamic one.
 std::uint32_t node_named(std::string_view name, std::uint32_t instance = 0);
