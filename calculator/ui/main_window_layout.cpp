@@ -99,10 +99,10 @@ BoxCells strip_cells(MainWindowRecord&, Orientation) {
     return {std::vector<LayoutInfo>(7, {kSlideWidth, 100.0f, kSlideWidth, 0.0f, kSlideWidth, 0.0f}), {}};
 }
 
-// The result text, 50 high.
+// The result text, exactly as high as it is set.
 BoxCells result_cells(MainWindowRecord& r, Orientation orientation) {
     LayoutInfo cell = text_info(r.result_text_input, orientation, *r.host.globals);
-    if (orientation == Orientation::Vertical) cell.max = cell.min = 50.0f;
+    if (orientation == Orientation::Vertical) cell.max = cell.min = r.result_text_input.height.get();
     return {{cell}, {}};
 }
 

@@ -133,7 +133,7 @@ struct MainWindowTree {
                 return {r.strip_x.get(), 0.0f, r.strip_width.get(), column().size(cell::kSlidesArea)};
             case node::kResultText:
                 return {15.0f, r.result_layout.get().position(cell::kResultText), r.result_text_input.width.get(),
-                        50.0f};
+                        r.result_text_input.height.get()};
             case node::kErrorClip: return {0.0f, 0.0f, r.help_panel_width.get(), r.error_field_height.get()};
             case node::kErrorText: return {0.0f, r.error_text_y.get(), w, r.error_text_item.height.get()};
             default: return {};
