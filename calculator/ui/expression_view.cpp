@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "part_tree.hpp"
 #include "support.hpp"
 #include "toolkit/layout/box_layout.hpp"
 #include "toolkit/tree/item_tree_family.hpp"
+#include "window_tree.hpp"
 
 namespace calc::ui {
 namespace {
@@ -16,30 +18,20 @@ namespace {
 // place the row's layout gives its index.
 
 struct PieceRecord {
-    PieceRecord(ExpressionView* v, tk::ItemTreeWeak o) : view(v), owner(std::move(o)), globals(v->host.globals) {}
+    explicit PieceRecord(ExpressionView* v) : view(v), link{v->host.self, v->pieces_node, v->host.globals} {}
     tk::Text text;
     tk::Property<float> x;
     tk::Property<std::int32_t> row;
     tk::Property<calc_tree::ExpressionPiece> data;
     ExpressionView* view;
-    tk::ItemTreeWeak owner;
-    std::shared_ptr<Globals> globals;
+    PartPlace link;
     tk::ItemTreeWeak self;
 };
 
-struct Piece {
-    using Record = PieceRecord;
-    static constexpr auto& nodes = tk::kAccessibleOneNode;
-    static constexpr std::array<tk::ItemArrayEntry, 1> items{tk::item_entry<&Record::text>()};
-    static tk::WindowAdapterSlot* adapter_slot(Record& r) { return &r.globals->adapter_slot; }
-    static void init(Record& r, const tk::ItemTreeRc& self) { r.self = self.downgrade(); }
-    static void parent_node(Record& r, tk::ItemWeak& result) {
-        if (r.owner.strong_count() == 0) return;
-        result = tk::ItemWeak{r.owner, r.view->pieces_node};
-    }
+struct Piece : PartTree<PieceRecord, &PieceRecord::text, tk::AccessibleRole::Text> {
     static std::size_t subtree_index(Record& r) { return static_cast<std::size_t>(r.row.get_untracked()); }
     static tk::LayoutInfo layout_info(Record& r, tk::Orientation orientation) {
-        if (orientation == tk::Orientation::Vertical) return text_info(r.text, orientation, *r.globals);
+        if (orientation == tk::Orientation::Vertical) return text_info(r.text, orientation, *r.link.globals);
         // Neither stretches nor shrinks: exactly as wide as its text, which
         // its width already holds.
         const float width = r.text.width.get();
@@ -49,9 +41,6 @@ struct Piece {
         if (index != 0) return {};
         const float width = r.text.width.get();
         return {r.x.get(), 0.0f, width, kExpressionViewHeight};
-    }
-    static tk::AccessibleRole accessible_role(Record&, std::uint32_t index) {
-        return index == 0 ? tk::AccessibleRole::Text : tk::AccessibleRole::None;
     }
     static bool accessible_label(Record& r, std::uint32_t index, tk::AccessibleStringProperty what,
                                  std::string& result) {
@@ -64,32 +53,30 @@ struct Piece {
 void install_piece(PieceRecord& r) {
     PieceRecord* p = &r;
     r.text.text.set_binding([p] { return p->data.get().text; });
-    r.text.font_family.set("Space Mono");
-    r.text.font_size.set(20.0f);
-    r.text.vertical_alignment.set(tk::TextVerticalAlignment::Center);
-    r.text.height.set(kExpressionViewHeight);
-    r.text.color.set_binding(while_alive<tk::Brush>(&r.owner, [p] {
-        Theme& theme = *p->globals->theme;
+    r.text.font_family.set_constant("Space Mono");
+    r.text.font_size.set_constant(20.0f);
+    r.text.vertical_alignment.set_constant(tk::TextVerticalAlignment::Center);
+    r.text.height.set_constant(kExpressionViewHeight);
+    r.text.color.set_binding(while_alive<tk::Brush>(&r.link.owner, [p] {
+        Theme& theme = *p->link.globals->theme;
         const bool selected = std::abs(static_cast<double>(p->data.get().id) -
                                        static_cast<double>(p->view->selected_id.get())) < 1e-6;
         return selected ? theme.accent.get() : theme.foreground.get();
     }));
-    r.text.width.set_binding([p] { return text_info(p->text, tk::Orientation::Horizontal, *p->globals).preferred; });
-    r.x.set_binding(while_alive<float>(&r.owner, [p] {
+    r.text.width.set_binding(
+        [p] { return text_info(p->text, tk::Orientation::Horizontal, *p->link.globals).preferred; });
+    r.x.set_binding(while_alive<float>(&r.link.owner, [p] {
         const tk::LayoutCache layout = p->view->row_layout.get();
-        const std::size_t entry = 2 * static_cast<std::size_t>(std::max(p->row.get(), 0));
-        return entry < layout.size() ? layout.at(entry) : 0.0f;
+        // The row's cells are its pieces, in row order.
+        const std::size_t cell = static_cast<std::size_t>(std::max(p->row.get(), 0));
+        return cell < layout.size() / 2 ? layout.position(cell) : 0.0f;
     }));
-    r.text.font_family.set_constant();
-    r.text.font_size.set_constant();
-    r.text.vertical_alignment.set_constant();
-    r.text.height.set_constant();
-    r.text.wrap.set_constant();
+    r.text.wrap.set_constant();  // the default, kept
 }
 
 tk::ItemTreeRc make_piece(ExpressionView& view, std::size_t row, const calc_tree::ExpressionPiece& data) {
     return tk::untracked([&] {
-        tk::ItemTreeRc piece = tk::make_item_tree<Piece>(&view, view.host.self);
+        tk::ItemTreeRc piece = tk::make_item_tree<Piece>(&view);
         PieceRecord& r = *tk::record_of<Piece>(piece.borrow());
         install_piece(r);
         r.row.set(static_cast<std::int32_t>(row));
@@ -117,6 +104,14 @@ std::vector<tk::LayoutInfo> row_cells(ExpressionView& view) {
     }
     return cells;
 }
+
+// The view's own nodes below its root, numbered from it as the window's
+// declaration numbers them; both views are declared alike.
+constexpr tk::NodeRange kViewNodes = WindowTree::interior("input_field");
+constexpr std::uint32_t kClipNode = kViewNodes.local(WindowTree::node("input_field/clip"));
+constexpr std::uint32_t kTouchNode = kViewNodes.local(WindowTree::node("input_field/touch"));
+constexpr std::uint32_t kRowNode = kViewNodes.local(WindowTree::node("input_field/row"));
+static_assert(kRowNode == WindowTree::interior("example_view").local(WindowTree::node("example_view/row")));
 
 float clamp_to_range(float candidate, float extent) {
     return std::max(-extent, std::min(candidate, 0.0f));
@@ -169,10 +164,8 @@ void init_expression_view(ExpressionView& view) {
     });
     tk::set_animated_binding<float>(view.row_x, [v] { return v->viewport_x.get(); }, kAnimation100ms);
     view.viewport_x.set(0.0f);
-    view.clip.clip.set(true);
-    view.clip.clip.set_constant();
-    view.touch.enabled.set(true);
-    view.touch.enabled.set_constant();
+    view.clip.clip.set_constant(true);
+    view.touch.enabled.set_constant(true);
     view.touch.scroll_event.set_handler([v](float dx, float dy) { return expression_view_wheel(*v, dx, dy); });
 }
 
@@ -199,9 +192,9 @@ bool expression_view_wheel(ExpressionView& view, float dx, float dy) {
 
 tk::Rect expression_view_item_geometry(ExpressionView& view, std::uint32_t local_node) {
     switch (local_node) {
-        case 1:
-        case 2: return {0.0f, 0.0f, view.width.get(), kExpressionViewHeight};
-        case 3: return {view.row_x.get(), 0.0f, view.content_width.get(), kExpressionViewHeight};
+        case kClipNode:
+        case kTouchNode: return {0.0f, 0.0f, view.width.get(), kExpressionViewHeight};
+        case kRowNode: return {view.row_x.get(), 0.0f, view.content_width.get(), kExpressionViewHeight};
         default: return {};
     }
 }

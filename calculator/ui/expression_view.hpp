@@ -71,8 +71,8 @@ void start_expression_view(ExpressionView& view);
 // The furthest the row can move to the left: never below 0.
 float scroll_extent(const ExpressionView& view);
 
-// Geometry of the view's own nodes below its root: 1 clip, 2 touch area,
-// 3 row; any other number gives the zero rectangle.
+// Geometry of the view's own nodes below its root, by their number from it
+// (clip, touch area, row); any other number gives the zero rectangle.
 tk::Rect expression_view_item_geometry(ExpressionView& view, std::uint32_t local_node);
 
 // What the wheel does: both deltas move the row sideways, within its range.

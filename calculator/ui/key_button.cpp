@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "part_tree.hpp"
 #include "support.hpp"
 #include "toolkit/core/numeric.hpp"
 #include "toolkit/layout/box_layout.hpp"
@@ -13,44 +15,55 @@ namespace calc::ui {
 namespace {
 
 // What every part keeps of the key it belongs to. The key lives in the
-// owner's record, so it is touched only while the owner's tree lives.
-struct PartLink {
-    tk::ItemTreeWeak owner;
+// owner's record, so it is touched only while the owner's tree lives; what
+// the parts need once it is gone (the key's constants) is copied here.
+struct PartLink : PartPlace {
+    PartLink(PartPlace place, KeyButton* k, float p, std::optional<tk::Size> s)
+        : PartPlace(std::move(place)), key(k), padding(p), size(s) {}
     KeyButton* key = nullptr;
-    std::uint32_t node = 0;
-    std::shared_ptr<Globals> globals;
-};
+    float padding = 0.0f;
+    std::optional<tk::Size> size;
 
-// The key's height less the content padding above and below, computed in
-// double precision as every length sum is.
-float content_height(const KeyButton& key) {
-    return (tk::len(key.height.get()) - key.setup.content_padding - key.setup.content_padding).to_float();
-}
-
-// What every part's tree answers alike: its adapter, its own handle and
-// the key's node in the owner's tree as its parent.
-template <class RecordT>
-struct PartTree {
-    using Record = RecordT;
-    static tk::WindowAdapterSlot* adapter_slot(Record& r) { return &r.link.globals->adapter_slot; }
-    static void init(Record& r, const tk::ItemTreeRc& self) { r.self = self.downgrade(); }
-    static void parent_node(Record& r, tk::ItemWeak& result) {
-        if (r.link.owner.strong_count() == 0) return;
-        result = tk::ItemWeak{r.link.owner, r.link.node};
+    // f(key) while the owner lives, `gone` once it has.
+    template <class T, class F>
+    T read(F f, T gone) const {
+        const tk::ItemTreeRc alive = owner.upgrade();
+        if (!alive) return gone;
+        return f(*key);
+    }
+    // The key's size as its parts place themselves in it: a declared size
+    // needs no owner; a keypad key's is read from it, 0 once it is gone.
+    float key_width() const {
+        return size ? size->width : read([](KeyButton& k) { return k.width.get(); }, 0.0f);
+    }
+    float key_height() const {
+        return size ? size->height : read([](KeyButton& k) { return k.height.get(); }, 0.0f);
     }
 };
 
-// The icon and label parts sit in their cell of the content row (its x and
-// width through the index entries `first` and `first` + 1), between the
-// content padding above and below.
+// A height less the content padding above and below, computed in double
+// precision as every length sum is.
+float less_padding(float height, float padding) { return (tk::len(height) - padding - padding).to_float(); }
+
+float content_height(const KeyButton& key) { return less_padding(key.height.get(), key.setup.content_padding); }
+
+// The content row's cells: the icon part's, then the label part's, each a
+// conditional cell.
+constexpr std::size_t kIconCell = 0;
+constexpr std::size_t kLabelCell = 1;
+
+// The icon and label parts sit in their cell of the content row, between
+// the content padding above and below.
 template <class Record>
-tk::Rect cell_geometry(Record& r, std::uint32_t index, std::size_t first) {
+tk::Rect cell_geometry(Record& r, std::uint32_t index, std::size_t cell) {
     if (index != 0) return {};
-    const float padding = r.link.key->setup.content_padding;
-    const tk::ItemTreeRc owner = r.link.owner.upgrade();
-    if (!owner) return {0.0f, padding, 0.0f, (tk::len(0.0f) - padding - padding).to_float()};
-    const tk::LayoutCache cache = r.link.key->content_layout.get();
-    return {cache.indexed(first), padding, cache.indexed(first + 1), content_height(*r.link.key)};
+    const float padding = r.link.padding;
+    const float height = less_padding(r.link.key_height(), padding);
+    const std::optional<tk::LayoutCache> cache = r.link.read(
+        [](KeyButton& key) { return std::optional<tk::LayoutCache>(key.content_layout.get()); },
+        std::optional<tk::LayoutCache>());
+    if (!cache) return {0.0f, padding, 0.0f, height};
+    return {cache->instance_position(cell), padding, cache->instance_size(cell), height};
 }
 
 // ---------------------------------------------------------------------------
@@ -63,17 +76,12 @@ struct IconPartRecord {
     tk::ItemTreeWeak self;
 };
 
-struct IconPart : PartTree<IconPartRecord> {
-    static constexpr auto& nodes = tk::kAccessibleOneNode;
-    static constexpr std::array<tk::ItemArrayEntry, 1> items{tk::item_entry<&Record::image>()};
+struct IconPart : PartTree<IconPartRecord, &IconPartRecord::image, tk::AccessibleRole::Image> {
     static tk::LayoutInfo layout_info(Record& r, tk::Orientation orientation) {
         return tk::item_layout_info(tk::ItemRef{tk::ItemKind::Image, &r.image}, orientation,
                                     text_measurer(*r.link.globals));
     }
-    static tk::Rect item_geometry(Record& r, std::uint32_t index) { return cell_geometry(r, index, 0); }
-    static tk::AccessibleRole accessible_role(Record&, std::uint32_t index) {
-        return index == 0 ? tk::AccessibleRole::Image : tk::AccessibleRole::None;
-    }
+    static tk::Rect item_geometry(Record& r, std::uint32_t index) { return cell_geometry(r, index, kIconCell); }
 };
 
 // ---------------------------------------------------------------------------
@@ -95,14 +103,9 @@ struct TextPartRecord {
     tk::ItemTreeWeak self;
 };
 
-struct TextPart : PartTree<TextPartRecord> {
-    static constexpr auto& nodes = tk::kAccessibleOneNode;
-    static constexpr std::array<tk::ItemArrayEntry, 1> items{tk::item_entry<&Record::text>()};
+struct TextPart : PartTree<TextPartRecord, &TextPartRecord::text, tk::AccessibleRole::Text> {
     static tk::LayoutInfo layout_info(Record& r, tk::Orientation orientation) {
         return whole_pixels(r.text, orientation, *r.link.globals);
-    }
-    static tk::AccessibleRole accessible_role(Record&, std::uint32_t index) {
-        return index == 0 ? tk::AccessibleRole::Text : tk::AccessibleRole::None;
     }
     static bool accessible_label(Record& r, std::uint32_t index, tk::AccessibleStringProperty what,
                                  std::string& result) {
@@ -114,7 +117,7 @@ struct TextPart : PartTree<TextPartRecord> {
 
 // Label part: the key's label, centred vertically in its cell.
 struct LabelPart : TextPart {
-    static tk::Rect item_geometry(Record& r, std::uint32_t index) { return cell_geometry(r, index, 2); }
+    static tk::Rect item_geometry(Record& r, std::uint32_t index) { return cell_geometry(r, index, kLabelCell); }
 };
 
 // Key-bind part: the binding's text at size 10, in the key's bottom-right
@@ -124,14 +127,18 @@ struct KeyBindPart : TextPart {
         if (index != 0) return {};
         const float height = r.text.height.get();
         const float width = r.text.width.get();
-        float key_width = 0.0f;
-        float key_height = 0.0f;
-        if (const tk::ItemTreeRc owner = r.link.owner.upgrade()) {
-            key_width = r.link.key->width.get();
-            key_height = r.link.key->height.get();
-        }
-        return {(tk::len(key_width) - tk::len(width) - 4).to_float(),
-                (tk::len(key_height) - tk::len(height) - 2).to_float(), width, height};
+        return {(tk::len(r.link.key_width()) - tk::len(width) - 4).to_float(),
+                (tk::len(r.link.key_height()) - tk::len(height) - 2).to_float(), width, height};
+    }
+    // A binding that follows the owner (the theme's name) is read through
+    // it, and is empty once the owner is gone; a fixed one is the part's own.
+    static bool accessible_label(Record& r, std::uint32_t index, tk::AccessibleStringProperty what,
+                                 std::string& result) {
+        if (index != 0 || what != tk::AccessibleStringProperty::Label) return false;
+        result = r.text.text.is_constant()
+                     ? r.text.text.get()
+                     : r.link.read([](KeyButton& key) { return key.key_bind.get(); }, std::string());
+        return true;
     }
 };
 
@@ -147,8 +154,8 @@ template <class Part>
 tk::ItemTreeRc make_part(KeyButton& key, std::uint32_t node,
                          void (*install)(typename Part::Record&)) {
     return tk::untracked([&] {
-        tk::ItemTreeRc part =
-            tk::make_item_tree<Part>(PartLink{key.host.self, &key, node, key.host.globals});
+        tk::ItemTreeRc part = tk::make_item_tree<Part>(PartLink(
+            {key.host.self, node, key.host.globals}, &key, key.setup.content_padding, key.setup.size));
         install(*tk::record_of<Part>(part.borrow()));
         return part;
     });
@@ -157,30 +164,31 @@ tk::ItemTreeRc make_part(KeyButton& key, std::uint32_t node,
 void install_icon_part(IconPartRecord& r) {
     r.image.colorize.set_binding(part_binding<tk::Brush>(&r, [](KeyButton& key) { return key_content_color(key); }));
     r.image.height.set_binding(part_binding<float>(&r, [](KeyButton& key) { return content_height(key); }));
-    r.image.source.set(r.link.key->setup.icon);
-    r.image.source.set_constant();
+    r.image.source.set_constant(r.link.key->setup.icon);
     r.image.width.set_binding(
-        part_binding<float>(&r, [](KeyButton& key) { return key.content_layout.get().indexed(1); }));
+        part_binding<float>(&r, [](KeyButton& key) { return key.content_layout.get().instance_size(kIconCell); }));
 }
 
 void install_label_part(TextPartRecord& r) {
     r.text.color.set_binding(part_binding<tk::Brush>(&r, [](KeyButton& key) { return key_content_color(key); }));
     r.text.height.set_binding(part_binding<float>(&r, [](KeyButton& key) { return content_height(key); }));
-    r.text.text.set(r.link.key->setup.label);
-    r.text.vertical_alignment.set(tk::TextVerticalAlignment::Center);
+    r.text.text.set_constant(r.link.key->setup.label);
+    r.text.vertical_alignment.set_constant(tk::TextVerticalAlignment::Center);
     r.text.width.set_binding(
-        part_binding<float>(&r, [](KeyButton& key) { return key.content_layout.get().indexed(3); }));
-    r.text.text.set_constant();
-    r.text.font_size.set_constant();
+        part_binding<float>(&r, [](KeyButton& key) { return key.content_layout.get().instance_size(kLabelCell); }));
+    r.text.font_size.set_constant();  // the defaults, kept
     r.text.font_weight.set_constant();
     r.text.horizontal_alignment.set_constant();
-    r.text.vertical_alignment.set_constant();
 }
 
 void install_key_bind_part(TextPartRecord& r) {
-    r.text.text.set_binding(part_binding<std::string>(&r, [](KeyButton& key) { return key.key_bind.get(); }));
-    r.text.font_size.set(10.0f);
-    r.text.font_size.set_constant();
+    const tk::Property<std::string>& key_bind = r.link.key->key_bind;
+    if (key_bind.is_constant()) {
+        r.text.text.set_constant(key_bind.get());
+    } else {
+        r.text.text.set_binding(part_binding<std::string>(&r, [](KeyButton& key) { return key.key_bind.get(); }));
+    }
+    r.text.font_size.set_constant(10.0f);
     r.text.color.set_binding(part_binding<tk::Brush>(&r, [](KeyButton& key) { return key_content_color(key); }));
     // The text is as large as it needs, so it never wraps or clips.
     const auto own_size = [&r](tk::Orientation orientation) {
@@ -235,6 +243,10 @@ tk::Color key_content_color(const KeyButton& key) {
 void init_key_button(KeyButton& key) {
     Theme& theme = *key.host.globals->theme;
     KeyButton* k = &key;
+    if (key.setup.size) {
+        key.width.set_constant(key.setup.size->width);
+        key.height.set_constant(key.setup.size->height);
+    }
     tk::set_animated_binding<tk::Color>(
         key.rect.background,
         [k, &theme] {
@@ -246,15 +258,11 @@ void init_key_button(KeyButton& key) {
         kAnimation100ms);
     key.rect.border_color.set_binding(
         [k, &theme] { return k->touch.has_hover.get() ? theme.accent.get() : theme.border.get(); });
-    key.rect.border_radius.set(4.0f);
-    key.rect.border_width.set(1.0f);
-    key.touch.enabled.set(true);
-    key.touch.mouse_cursor.set(tk::MouseCursor::Pointer);
+    key.rect.border_radius.set_constant(4.0f);
+    key.rect.border_width.set_constant(1.0f);
+    key.touch.enabled.set_constant(true);
+    key.touch.mouse_cursor.set_constant(tk::MouseCursor::Pointer);
     key.touch.clicked.set_handler([k] { k->clicked.call(); });
-    key.rect.border_radius.set_constant();
-    key.rect.border_width.set_constant();
-    key.touch.enabled.set_constant();
-    key.touch.mouse_cursor.set_constant();
 
     const tk::NaturalSize icon = tk::natural_size(key.setup.icon);
     key.icon_part.condition.set(icon.width != 0 && icon.height != 0);
@@ -277,12 +285,15 @@ void init_key_button(KeyButton& key) {
     });
 }
 
-void init_fixed_size_key(KeyButton& key, float width, float height) {
-    key.width.set(width);
-    key.height.set(height);
-    key.width.set_constant();
-    key.height.set_constant();
-    init_key_button(key);
+tk::Rect key_rect(const KeyButton& key, float x, float y) { return {x, y, key.width.get(), key.height.get()}; }
+
+tk::Rect key_touch_rect(const KeyButton& key) { return key_rect(key, 0.0f, 0.0f); }
+
+tk::LayoutInfo fixed_key_cell(const KeyButton& key, tk::Orientation orientation) {
+    if (orientation == tk::Orientation::Horizontal) {
+        return tk::fixed_size_cell(key.content_info_horizontal.get(), key.setup.size->width);
+    }
+    return tk::fixed_size_cell(key.content_info_vertical.get(), key.setup.size->height);
 }
 
 }  // namespace calc::ui

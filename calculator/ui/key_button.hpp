@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "globals.hpp"
 #include "toolkit/core/callback.hpp"
 #include "toolkit/core/property.hpp"
+#include "toolkit/items/geometry.hpp"
 #include "toolkit/items/image.hpp"
 #include "toolkit/items/items.hpp"
 #include "toolkit/layout/layout_cache.hpp"
@@ -39,6 +41,9 @@ struct KeyButtonSetup {
     std::string label;
     tk::Image icon;
     float content_padding = 10.0f;
+    // A key outside the keypad is as large as it is declared here, once;
+    // a keypad key takes the size of its grid cell.
+    std::optional<tk::Size> size;
 };
 
 struct KeyButton {
@@ -74,12 +79,19 @@ struct KeyButton {
 
 // Installs the key's look (background with hover and press shading animated
 // over 100 ms, hover border, radius 4, width 1), its touch area, the
-// conditions of its parts and its content row. Bindings are attached, not
-// evaluated.
+// conditions of its parts and its content row; a key of a declared size gets
+// that size. Bindings are attached, not evaluated.
 void init_key_button(KeyButton& key);
 
-// The same for a key whose size never changes.
-void init_fixed_size_key(KeyButton& key, float width, float height);
+// The key's rectangle at (x, y) in the item that holds it.
+tk::Rect key_rect(const KeyButton& key, float x, float y);
+
+// The touch area: the whole key.
+tk::Rect key_touch_rect(const KeyButton& key);
+
+// The cell that a key of a declared size asks of its row or column along
+// `orientation`: exactly its size.
+tk::LayoutInfo fixed_key_cell(const KeyButton& key, tk::Orientation orientation);
 
 // The content colour of the key's icon, label and key-bind text.
 tk::Color key_content_color(const KeyButton& key);

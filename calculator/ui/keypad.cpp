@@ -22,7 +22,7 @@ std::array<KeyButton, kKeypadKeyCount> make_keys(const PartHost& host,
                                                   std::index_sequence<K...>) {
     const auto setup = [](const KeypadKey& key) {
         return KeyButtonSetup{std::string(key.label), key.icon ? icon_image(*key.icon) : tk::Image{},
-                              kContentPadding};
+                              kContentPadding, std::nullopt};
     };
     return {KeyButton(host, nodes[K], setup(kKeypadKeys[K]))...};
 }
@@ -73,10 +73,11 @@ LayoutInfo grid_info(Keypad& keypad, Orientation orientation) {
 }
 
 // Each local node of the keypad: a key, a key's touch area, or neither (the
-// parts' dynamic nodes), as the window's declaration places them.
+// parts' dynamic nodes), as the window's declaration places them, with the
+// key's cell in the grid.
 struct LocalNode {
     enum class What : std::uint8_t { None, Key, Touch } what = What::None;
-    std::uint32_t key = 0;
+    std::uint32_t cell = 0;
 };
 
 constexpr auto kLocalNodes = [] {
@@ -84,10 +85,11 @@ constexpr auto kLocalNodes = [] {
     std::array<LocalNode, range.end - range.local_base> nodes{};
     for (std::uint32_t n = range.first; n < range.end; ++n) {
         const std::string_view name = WindowTree::name_of(n);
-        const LocalNode::What what = name == "keypad_key"         ? LocalNode::What::Key
-                                     : name == "keypad_key_touch" ? LocalNode::What::Touch
-                                                                  : LocalNode::What::None;
-        nodes[range.local(n)] = {what, WindowTree::instance_of(n)};
+        const LocalNode::What what = name == "keypad_key" ? LocalNode::What::Key
+                                     : name == "touch"    ? LocalNode::What::Touch
+                                                          : LocalNode::What::None;
+        const std::uint32_t key = what == LocalNode::What::Touch ? WindowTree::nodes[n].parent : n;
+        nodes[range.local(n)] = {what, WindowTree::cell_of(key)};
     }
     return nodes;
 }();
@@ -112,12 +114,11 @@ void init_keypad(Keypad& keypad) {
         const KeypadKey& spec = kKeypadKeys[k];
         KeyButton& key = keypad.keys[k];
         key.clicked.set_handler([p, code = spec.code] { p->key_pressed.call(std::string(code)); });
-        key.width.set_binding([p, k] { return p->horizontal_layout.get().at(2 * k + 1); });
-        key.height.set_binding([p, k] { return p->vertical_layout.get().at(2 * k + 1); });
-        key.key_bind.set(std::string(spec.key_bind));
-        key.key_bind.set_constant();
-        key.active.set(spec.accent);
-        key.active.set_constant();
+        // The keys are the keypad's children in table order: key k is cell k.
+        key.width.set_binding([p, k] { return p->horizontal_layout.get().size(k); });
+        key.height.set_binding([p, k] { return p->vertical_layout.get().size(k); });
+        key.key_bind.set_constant(std::string(spec.key_bind));
+        key.active.set_constant(spec.accent);
         init_key_button(key);
     }
 }
@@ -125,13 +126,13 @@ void init_keypad(Keypad& keypad) {
 tk::Rect keypad_item_geometry(Keypad& keypad, std::uint32_t local_node) {
     if (local_node >= kLocalNodes.size()) return {};
     const LocalNode& n = kLocalNodes[local_node];
-    const std::size_t x = 2 * std::size_t{n.key};
+    // The keys are the keypad's children in table order: cell k holds key k.
+    const KeyButton& key = keypad.keys[n.cell];
     switch (n.what) {
         case LocalNode::What::Key:
-            return {keypad.horizontal_layout.get().at(x), keypad.vertical_layout.get().at(x),
-                    keypad.horizontal_layout.get().at(x + 1), keypad.vertical_layout.get().at(x + 1)};
-        case LocalNode::What::Touch:
-            return {0.0f, 0.0f, keypad.horizontal_layout.get().at(x + 1), keypad.vertical_layout.get().at(x + 1)};
+            return key_rect(key, keypad.horizontal_layout.get().position(n.cell),
+                            keypad.vertical_layout.get().position(n.cell));
+        case LocalNode::What::Touch: return key_touch_rect(key);
         case LocalNode::What::None: break;
     }
     return {};

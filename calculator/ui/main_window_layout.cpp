@@ -6,6 +6,7 @@
 #include "toolkit/core/numeric.hpp"
 #include "toolkit/layout/box_layout.hpp"
 #include "window_internal.hpp"
+#include "window_tree.hpp"
 
 namespace calc::ui {
 namespace {
@@ -74,27 +75,16 @@ BoxCells main_column_cells(MainWindowRecord& r, Orientation orientation) {
     return c;
 }
 
-// Left key, slide title, right key; the keys are 50 square.
+// Left key, slide title, right key; the keys at their size.
 BoxCells header_cells(MainWindowRecord& r, Orientation orientation) {
-    const bool along = orientation == Orientation::Horizontal;
-    auto key = [&](KeyButton& k) {
-        return tk::fixed_size_cell(along ? k.content_info_horizontal.get() : k.content_info_vertical.get(), 50.0f);
-    };
-    return {{key(r.left_key), text_info(r.slide_title, orientation, *r.host.globals),
-             key(r.right_key)},
+    return {{fixed_key_cell(r.left_key, orientation), text_info(r.slide_title, orientation, *r.host.globals),
+             fixed_key_cell(r.right_key, orientation)},
             {}};
 }
 
-// The theme key 90 × 30, the help key 60 × 30.
+// The theme key and the help key at their sizes.
 BoxCells top_row_cells(MainWindowRecord& r, Orientation orientation) {
-    if (orientation == Orientation::Horizontal) {
-        return {{tk::fixed_size_cell(r.theme_key.content_info_horizontal.get(), 90.0f),
-                 tk::fixed_size_cell(r.help_key.content_info_horizontal.get(), 60.0f)},
-                {}};
-    }
-    return {{tk::fixed_size_cell(r.theme_key.content_info_vertical.get(), 30.0f),
-             tk::fixed_size_cell(r.help_key.content_info_vertical.get(), 30.0f)},
-            {}};
+    return {{fixed_key_cell(r.theme_key, orientation), fixed_key_cell(r.help_key, orientation)}, {}};
 }
 
 // The header row above the slide strip, which takes the rest.
@@ -109,10 +99,10 @@ BoxCells strip_cells(MainWindowRecord&, Orientation) {
     return {std::vector<LayoutInfo>(7, {kSlideWidth, 100.0f, kSlideWidth, 0.0f, kSlideWidth, 0.0f}), {}};
 }
 
-// The result text, 50 high.
+// The result text, exactly as high as it is set.
 BoxCells result_cells(MainWindowRecord& r, Orientation orientation) {
     LayoutInfo cell = text_info(r.result_text_input, orientation, *r.host.globals);
-    if (orientation == Orientation::Vertical) cell.max = cell.min = 50.0f;
+    if (orientation == Orientation::Vertical) cell.max = cell.min = r.result_text_input.height.get();
     return {{cell}, {}};
 }
 
@@ -183,7 +173,8 @@ void init_layouts(MainWindowRecord& r) {
     bind_box(p, {kX, 0, 5, A::SpaceBetween, top_row_cells}, r.top_row_layout, [p] { return p->top_row_width.get(); },
              r.top_row_info_horizontal, &r.top_row_info_vertical);
     bind_box(p, {kY, 0, 0, A::Stretch, main_column_cells}, r.main_layout,
-             [p] { return p->outer_layout.get().at(3); }, r.main_info_vertical, &r.main_info_horizontal);
+             [p] { return p->outer_layout.get().size(cell::kMainColumn); }, r.main_info_vertical,
+             &r.main_info_horizontal);
 
     r.help_panel_width.set_binding(width);
     r.header_row_width.set_binding([p] { return p->help_panel_width.get(); });
@@ -210,7 +201,7 @@ void init_layouts(MainWindowRecord& r) {
         const double step = p->header_row_width.get();
         return static_cast<float>((step - kSlideWidth) * 0.5 - static_cast<double>(p->help_slide.get()) * step);
     });
-    bind_box(p, {kY, 0, 0, A::Stretch, result_cells}, r.result_layout, [p] { return p->main_layout.get().at(9); },
+    bind_box(p, {kY, 0, 0, A::Stretch, result_cells}, r.result_layout, [p] { return p->main_layout.get().size(cell::kResultField); },
              r.result_info_vertical, &r.result_info_horizontal);
 
     // The error text wraps at the window's width; its band opens to its height.

@@ -12,21 +12,16 @@ namespace calc::ui::slide_column {
 void init_paragraph(tk::Text& paragraph, Theme& theme, std::string_view text, float width, float font_size) {
     Theme* t = &theme;
     paragraph.color.set_binding([t] { return t->foreground.get(); });
-    paragraph.font_size.set(font_size);
-    paragraph.horizontal_alignment.set(tk::TextHorizontalAlignment::Center);
-    paragraph.wrap.set(tk::TextWrap::WordWrap);
-    paragraph.text.set(std::string(text));
-    paragraph.width.set(width);
-    paragraph.text.set_constant();
-    paragraph.font_family.set_constant();
-    paragraph.width.set_constant();
-    paragraph.font_size.set_constant();
+    paragraph.font_size.set_constant(font_size);
+    paragraph.horizontal_alignment.set_constant(tk::TextHorizontalAlignment::Center);
+    paragraph.wrap.set_constant(tk::TextWrap::WordWrap);
+    paragraph.text.set_constant(std::string(text));
+    paragraph.width.set_constant(width);
+    paragraph.font_family.set_constant();  // the defaults, kept
     paragraph.font_weight.set_constant();
     paragraph.font_italic.set_constant();
     paragraph.letter_spacing.set_constant();
-    paragraph.horizontal_alignment.set_constant();
     paragraph.vertical_alignment.set_constant();
-    paragraph.wrap.set_constant();
 }
 
 tk::LayoutInfo fixed(float length) { return {length, 100.0f, length, 0.0f, length, 0.0f}; }
@@ -44,10 +39,8 @@ tk::LayoutCache solve(std::span<const tk::LayoutInfo> cells) {
         tk::BoxLayoutData{kSlideHeight, 15.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, cells, {}});
 }
 
-float cell_height(const tk::LayoutCache& layout, std::size_t cell) { return layout.at(2 * cell + 1); }
-
 tk::Rect cell_rect(const tk::LayoutCache& column, std::size_t cell) {
-    return {kCellX, column.at(2 * cell), kCellWidth, cell_height(column, cell)};
+    return {kCellX, column.position(cell), kCellWidth, column.size(cell)};
 }
 
 std::optional<std::string> label_of(const tk::Property<std::string>& text, tk::AccessibleStringProperty what) {

@@ -67,9 +67,6 @@ tk::LayoutCache solve_with_paragraphs(std::initializer_list<tk::LayoutInfo> lead
     return solve(paragraph_heights(paragraphs, globals, leading));
 }
 
-// The size that a solved layout gives cell `cell` along its axis.
-float cell_height(const tk::LayoutCache& layout, std::size_t cell);
-
 // Cell `cell` of a solved column, as its element stands in the slide.
 tk::Rect cell_rect(const tk::LayoutCache& column, std::size_t cell);
 

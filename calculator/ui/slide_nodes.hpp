@@ -28,9 +28,11 @@ consteval std::array<std::uint32_t, N> locals(std::string_view slide, std::strin
     return out;
 }
 
-// The cell of a slide's column that holds the element `node`: the column
-// stacks the slide root's children, which the tree numbers first.
-constexpr std::size_t cell_of(std::uint32_t node) { return node - 1; }
+// The cell of local node `node` of `slide` in its parent's box: the
+// declaration's rule, its place among its parent's children.
+constexpr std::uint32_t cell_of(const tk::NodeRange& slide, std::uint32_t node) {
+    return WindowTree::cell_of(slide.local_base + node);
+}
 
 // Which copy of `family` the local number `node` is, if any.
 template <std::size_t N>

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "icons.hpp"
+#include "part_tree.hpp"
 #include "support.hpp"
 #include "toolkit/core/fatal.hpp"
 #include "toolkit/tree/item_tree_family.hpp"
@@ -20,49 +21,37 @@ using tk::Orientation;
 // Separator lines: one-item trees, 1 high, across the window, in `border`.
 
 struct SeparatorRecord {
-    SeparatorRecord(MainWindowRecord* w, std::uint32_t e, std::uint32_t n)
-        : owner(w->host.self), window(w), globals(w->host.globals), entry(e), parent(n) {}
+    SeparatorRecord(MainWindowRecord* w, std::uint32_t c, std::uint32_t node)
+        : link{w->host.self, node, w->host.globals}, window(w), cell(c) {}
     tk::BorderRectangle line;
-    tk::ItemTreeWeak owner;
+    PartPlace link;
     MainWindowRecord* window;
-    std::shared_ptr<Globals> globals;
-    std::uint32_t entry;   // the main column cache's index entry of its position
-    std::uint32_t parent;  // the window's dynamic node that holds it
+    std::uint32_t cell;  // its cell in the main column
     tk::ItemTreeWeak self;
 };
 
-struct Separator {
-    using Record = SeparatorRecord;
-    static constexpr auto& nodes = tk::kPlainOneNode;
-    static constexpr std::array<tk::ItemArrayEntry, 1> items{tk::item_entry<&Record::line>()};
-    static tk::WindowAdapterSlot* adapter_slot(Record& r) { return &r.globals->adapter_slot; }
-    static void init(Record& r, const tk::ItemTreeRc& self) { r.self = self.downgrade(); }
-    static void parent_node(Record& r, tk::ItemWeak& result) {
-        if (r.owner.strong_count() == 0) return;
-        result = tk::ItemWeak{r.owner, r.parent};
-    }
+struct Separator : PartTree<SeparatorRecord, &SeparatorRecord::line, tk::AccessibleRole::None> {
     static LayoutInfo layout_info(Record&, Orientation orientation) {
         if (orientation == Orientation::Vertical) return {1.0f, 100.0f, 1.0f, 0.0f, 0.0f, 1.0f};
         return tk::kCellDefaultLayoutInfo;
     }
     static tk::Rect item_geometry(Record& r, std::uint32_t index) {
         if (index != 0) return {};
-        const tk::ItemTreeRc owner = r.owner.upgrade();
+        const tk::ItemTreeRc owner = r.link.owner.upgrade();
         if (!owner) return {0.0f, 0.0f, 0.0f, 1.0f};
-        return {0.0f, r.window->main_layout.get().indexed(r.entry), r.window->window.width.get(), 1.0f};
+        return {0.0f, r.window->main_layout.get().instance_position(r.cell), r.window->window.width.get(), 1.0f};
     }
 };
 
-tk::ItemTreeRc make_separator(MainWindowRecord& r, std::uint32_t entry, std::uint32_t parent) {
+tk::ItemTreeRc make_separator(MainWindowRecord& r, std::uint32_t cell, std::uint32_t parent) {
     return tk::untracked([&] {
-        tk::ItemTreeRc line = tk::make_item_tree<Separator>(&r, entry, parent);
+        tk::ItemTreeRc line = tk::make_item_tree<Separator>(&r, cell, parent);
         SeparatorRecord& s = *tk::record_of<Separator>(line.borrow());
         s.line.border_color.set_binding(
-            while_alive<tk::Brush>(&s.self, [g = s.globals.get()] { return g->theme->border.get(); }));
-        s.line.border_width.set(1.0f);
-        s.line.background.set_constant();
+            while_alive<tk::Brush>(&s.self, [g = s.link.globals.get()] { return g->theme->border.get(); }));
+        s.line.border_width.set_constant(1.0f);
+        s.line.background.set_constant();  // the defaults, kept
         s.line.border_radius.set_constant();
-        s.line.border_width.set_constant();
         return line;
     });
 }
@@ -93,12 +82,12 @@ struct MainWindowTree {
 
     static tk::Rect item_geometry(Record& r, std::uint32_t index) {
         const float w = r.window.width.get();
-        auto outer = [&](std::size_t i) { return r.outer_layout.get().at(i); };
-        auto main = [&](std::size_t i) { return r.main_layout.get().at(i); };
-        auto column = [&](std::size_t i) { return r.help_column_layout.get().at(i); };
-        auto header = [&](std::size_t i) { return r.header_layout.get().at(i); };
+        const auto outer = [&] { return r.outer_layout.get(); };
+        const auto main = [&] { return r.main_layout.get(); };
+        const auto column = [&] { return r.help_column_layout.get(); };
+        const auto header = [&] { return r.header_layout.get(); };
         for (std::uint32_t k = 0; k < node::kSlides.size(); ++k) {
-            if (index == node::kSlides[k]) return {r.strip_layout.get().at(2 * k), 0.0f, kSlideWidth, kSlideHeight};
+            if (index == node::kSlides[k]) return {r.strip_layout.get().position(k), 0.0f, kSlideWidth, kSlideHeight};
             if (node::kSlideInteriors[k].contains(index)) {
                 return slide_item_geometry(r.slides, k, node::kSlideInteriors[k].local(index));
             }
@@ -112,29 +101,39 @@ struct MainWindowTree {
         switch (index) {
             case node::kWindow:
             case node::kFocusScope: return {0.0f, 0.0f, w, r.window.height.get()};
-            case node::kTopRow: return {0.0f, outer(0), w, outer(1)};
-            case node::kMainColumn: return {0.0f, outer(2), w, outer(3)};
-            case node::kKeypad: return {0.0f, outer(4), w, outer(5)};
-            case node::kThemeKey: return {r.top_row_layout.get().at(0), 5.0f, 90.0f, 30.0f};
-            case node::kHelpKey: return {r.top_row_layout.get().at(2), 5.0f, 60.0f, 30.0f};
-            case node::kThemeTouch: return {0.0f, 0.0f, 90.0f, 30.0f};
-            case node::kHelpTouch: return {0.0f, 0.0f, 60.0f, 30.0f};
-            case node::kHelpPanel: return {0.0f, main(2), w, r.help_panel_height.get()};
+            case node::kTopRow: return {0.0f, outer().position(cell::kTopRow), w, outer().size(cell::kTopRow)};
+            case node::kMainColumn:
+                return {0.0f, outer().position(cell::kMainColumn), w, outer().size(cell::kMainColumn)};
+            case node::kKeypad: return {0.0f, outer().position(cell::kKeypad), w, outer().size(cell::kKeypad)};
+            case node::kThemeKey: return key_rect(r.theme_key, r.top_row_layout.get().position(cell::kThemeKey), 5.0f);
+            case node::kHelpKey: return key_rect(r.help_key, r.top_row_layout.get().position(cell::kHelpKey), 5.0f);
+            case node::kThemeTouch: return key_touch_rect(r.theme_key);
+            case node::kHelpTouch: return key_touch_rect(r.help_key);
+            case node::kHelpPanel: return {0.0f, main().position(cell::kHelpPanel), w, r.help_panel_height.get()};
             case node::kInputField: return {0.0f, r.input_field.y.get(), r.input_field.width.get(), kExpressionViewHeight};
-            case node::kResultField: return {0.0f, main(8), w, main(9)};
-            case node::kErrorField: return {0.0f, main(12), w, r.error_field_height.get()};
-            case node::kClosingLine: return {0.0f, main(14), w, 1.0f};
+            case node::kResultField:
+                return {0.0f, main().position(cell::kResultField), w, main().size(cell::kResultField)};
+            case node::kErrorField: return {0.0f, main().position(cell::kErrorField), w, r.error_field_height.get()};
+            case node::kClosingLine: return {0.0f, main().position(cell::kClosingLine), w, 1.0f};
             case node::kHelpClip: return {0.0f, 0.0f, r.help_panel_width.get(), r.help_panel_height.get()};
-            case node::kHeaderRow: return {0.0f, column(0), r.help_panel_width.get(), column(1)};
-            case node::kSlidesArea: return {0.0f, column(2), r.help_panel_width.get(), column(3)};
-            case node::kLeftKey: return {header(0), 5.0f, 50.0f, 50.0f};
-            case node::kSlideTitle: return {header(2), 5.0f, r.slide_title.width.get(), r.slide_title.height.get()};
-            case node::kRightKey: return {header(4), 5.0f, 50.0f, 50.0f};
-            case node::kLeftTouch:
-            case node::kRightTouch: return {0.0f, 0.0f, 50.0f, 50.0f};
-            case node::kSlideStrip: return {r.strip_x.get(), 0.0f, r.strip_width.get(), column(3)};
+            case node::kHeaderRow:
+                return {0.0f, column().position(cell::kHeaderRow), r.help_panel_width.get(),
+                        column().size(cell::kHeaderRow)};
+            case node::kSlidesArea:
+                return {0.0f, column().position(cell::kSlidesArea), r.help_panel_width.get(),
+                        column().size(cell::kSlidesArea)};
+            case node::kLeftKey: return key_rect(r.left_key, header().position(cell::kLeftKey), 5.0f);
+            case node::kSlideTitle:
+                return {header().position(cell::kSlideTitle), 5.0f, r.slide_title.width.get(),
+                        r.slide_title.height.get()};
+            case node::kRightKey: return key_rect(r.right_key, header().position(cell::kRightKey), 5.0f);
+            case node::kLeftTouch: return key_touch_rect(r.left_key);
+            case node::kRightTouch: return key_touch_rect(r.right_key);
+            case node::kSlideStrip:
+                return {r.strip_x.get(), 0.0f, r.strip_width.get(), column().size(cell::kSlidesArea)};
             case node::kResultText:
-                return {15.0f, r.result_layout.get().at(0), r.result_text_input.width.get(), 50.0f};
+                return {15.0f, r.result_layout.get().position(cell::kResultText), r.result_text_input.width.get(),
+                        r.result_text_input.height.get()};
             case node::kErrorClip: return {0.0f, 0.0f, r.help_panel_width.get(), r.error_field_height.get()};
             case node::kErrorText: return {0.0f, r.error_text_y.get(), w, r.error_text_item.height.get()};
             default: return {};
@@ -175,33 +174,39 @@ struct MainWindowTree {
 };
 
 
+// The window's own keys: each size stated once, here; their cells,
+// rectangles and parts read it from the key.
+constexpr tk::Size kThemeKeySize{90.0f, 30.0f};
+constexpr tk::Size kHelpKeySize{60.0f, 30.0f};
+constexpr tk::Size kHeaderKeySize{50.0f, 50.0f};
+
 template <std::size_t... K>
 std::array<KeyPartNodes, kKeypadKeyCount> keypad_part_nodes(std::index_sequence<K...>) {
-    return {key_part_nodes("keypad_key_icon", "keypad_key_label", "keypad_key_bind", K)...};
+    return {key_part_nodes("keypad_key", K)...};
 }
 
 }  // namespace
 
 MainWindowRecord::MainWindowRecord(std::shared_ptr<Globals> globals)
     : host{{}, std::move(globals)},
-      theme_key(host, key_part_nodes("theme_key_icon", "theme_key_label", "theme_key_bind"),
-                {"", icon_image(Icon::Palette), 1.0f}),
-      help_key(host, key_part_nodes("help_key_icon", "help_key_label", "help_key_bind"),
-               {"", icon_image(Icon::Information), 1.0f}),
-      left_key(host, key_part_nodes("left_key_icon", "left_key_label", "left_key_bind"),
-               {"", icon_image(Icon::ChevronLeft), 10.0f}),
-      right_key(host, key_part_nodes("right_key_icon", "right_key_label", "right_key_bind"),
-                {"", icon_image(Icon::ChevronRight), 10.0f}),
+      theme_key(host, key_part_nodes("theme_key"),
+                {"", icon_image(Icon::Palette), 1.0f, kThemeKeySize}),
+      help_key(host, key_part_nodes("help_key"),
+               {"", icon_image(Icon::Information), 1.0f, kHelpKeySize}),
+      left_key(host, key_part_nodes("left_key"),
+               {"", icon_image(Icon::ChevronLeft), 10.0f, kHeaderKeySize}),
+      right_key(host, key_part_nodes("right_key"),
+                {"", icon_image(Icon::ChevronRight), 10.0f, kHeaderKeySize}),
       slides(host,
-             {key_part_nodes("example_key_icon", "example_key_label", "example_key_bind", 0),
-              key_part_nodes("example_key_icon", "example_key_label", "example_key_bind", 1)},
-             WindowTree::node("example_view_pieces"),
-             key_part_nodes("theme_button_icon", "theme_button_label", "theme_button_bind")),
-      input_field(host, WindowTree::node("input_field_pieces")),
+             {key_part_nodes("example_key", 0),
+              key_part_nodes("example_key", 1)},
+             WindowTree::node("example_view/pieces"),
+             key_part_nodes("theme_button")),
+      input_field(host, WindowTree::node("input_field/pieces")),
       keypad(host, keypad_part_nodes(std::make_index_sequence<kKeypadKeyCount>{})),
-      separators{tk::Conditional([this] { return make_separator(*this, 0, node::kSeparator1); }),
-                 tk::Conditional([this] { return make_separator(*this, 4, node::kSeparator2); }),
-                 tk::Conditional([this] { return make_separator(*this, 10, node::kSeparator3); })} {}
+      separators{tk::Conditional([this] { return make_separator(*this, cell::kSeparator1, node::kSeparator1); }),
+                 tk::Conditional([this] { return make_separator(*this, cell::kSeparator2, node::kSeparator2); }),
+                 tk::Conditional([this] { return make_separator(*this, cell::kSeparator3, node::kSeparator3); })} {}
 
 tk::ItemTreeRc make_main_window_tree(std::shared_ptr<Globals> globals) {
     return tk::make_item_tree<MainWindowTree>(std::move(globals));

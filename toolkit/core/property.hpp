@@ -166,6 +166,13 @@ public:
         flags_ |= kConstant;
     }
 
+    // Sets the value and marks it constant in one step, so that everything an
+    // item is stands in one block.
+    void set_constant(T value) {
+        set(std::move(value));
+        set_constant();
+    }
+
     bool is_constant() const { return (flags_ & kConstant) != 0; }
     bool has_binding() const { return binding_ != nullptr; }
 

@@ -86,6 +86,10 @@ struct LocateOf<Locate, std::void_t<decltype(&decltype(Locate)::operator())>>
     : LocateTraits<decltype(&decltype(Locate)::operator())> {};
 }  // namespace detail
 
+// The record that a member pointer or locating lambda reaches into.
+template <auto Locate>
+using LocatedRecord = typename detail::LocateOf<Locate>::RecordType;
+
 // An item-array entry from a data member pointer (`&Record::title`) or from a
 // captureless lambda `[](Record& r) -> Item& { return r.keys[3].rect; }`. The
 // kind comes from the item type, so an entry cannot name the wrong kind.

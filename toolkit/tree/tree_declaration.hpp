@@ -7,14 +7,16 @@
 //           tk::element<&Record::label, tk::kAccessible>("label"),
 //           tk::dynamic("popup")));
 //   using Tree = tk::DeclaredTree<kDecl>;
-//   Tree::nodes, Tree::items; Tree::node("label"), Tree::dyn("popup")
+//   Tree::nodes, Tree::items; Tree::node("scope/label"), Tree::dyn("popup")
 //
 // An element names its record member (or a locating lambda, as `item_entry`
 // takes it), so its item kind comes from the member's type. `each<N>(f)`
 // declares a family: f.template operator()<K>() for K from 0 to N - 1, each
-// copy remembering K, so `node("key", K)` finds the K-th. The builders run
-// at compile time (declare with `inline constexpr`); asking for a name the
-// declaration lacks does not compile.
+// copy remembering K, so `node("key", K)` finds the K-th. Names are scoped
+// by their parent: unique among siblings, a nested one is looked up by a
+// path of names down to it, `node("key/icon")`. The builders run at compile time (declare with
+// `inline constexpr`); asking for a path the declaration lacks, or one that
+// several elements end in, does not compile.
 //
 // Numbering, as the toolkit expects it:
 // - nodes: node 0 is the root; a node's children take the next free block of
@@ -210,15 +212,41 @@ class DeclaredTree {
 
     static constexpr Flat kFlat = flatten();
 
-    static constexpr bool names_unique() {
-        for (std::size_t a = 0; a < kCount; ++a) {
-            for (std::size_t b = a + 1; b < kCount; ++b) {
-                if (at(a).name == at(b).name && at(a).instance == at(b).instance) return false;
+    static constexpr std::uint32_t parent_element(std::uint32_t e) {
+        return kFlat.element_of[kFlat.parent[kFlat.node_of[e]]];
+    }
+
+    // Names are scoped by their parent: siblings differ by name or by copy.
+    static constexpr bool names_unique_among_siblings() {
+        for (std::uint32_t a = 1; a < kCount; ++a) {
+            for (std::uint32_t b = a + 1; b < kCount; ++b) {
+                if (at(a).name == at(b).name && at(a).instance == at(b).instance &&
+                    parent_element(a) == parent_element(b)) {
+                    return false;
+                }
             }
         }
         return true;
     }
-    static_assert(names_unique(), "two elements of the declaration share a name");
+    static_assert(names_unique_among_siblings(), "two siblings of the declaration share a name");
+
+    // Whether element e stands at `path`: its last segment is e's name, and
+    // each segment before it names an element further up ("key/icon" is an
+    // element "icon" below one named "key", wherever that stands).
+    static constexpr bool ends_in(std::uint32_t e, std::string_view path) {
+        std::size_t slash = path.rfind('/');
+        if (at(e).name != (slash == std::string_view::npos ? path : path.substr(slash + 1))) return false;
+        while (slash != std::string_view::npos) {
+            path = path.substr(0, slash);
+            slash = path.rfind('/');
+            const std::string_view segment = slash == std::string_view::npos ? path : path.substr(slash + 1);
+            do {
+                if (e == 0) return false;
+                e = parent_element(e);
+            } while (at(e).name != segment);
+        }
+        return true;
+    }
 
     static constexpr std::size_t count_items() {
         std::size_t n = 0;
@@ -262,12 +290,28 @@ public:
         return out;
     }();
 
-    // The node declared as `name` (copy `instance` of its family).
-    static consteval std::uint32_t node(std::string_view name, std::uint32_t instance = 0) {
+    static constexpr std::uint32_t kNotFound = ~std::uint32_t{0};
+    static constexpr std::uint32_t kAmbiguous = kNotFound - 1;
+
+    // The node at `path` (copy `instance` of its family): the one element
+    // whose name, with its ancestors', ends in the path; kNotFound when none
+    // does, kAmbiguous when several do.
+    static constexpr std::uint32_t find(std::string_view path, std::uint32_t instance = 0) {
+        std::uint32_t found = kNotFound;
         for (std::uint32_t e = 0; e < kCount; ++e) {
-            if (at(e).name == name && at(e).instance == instance) return kFlat.node_of[e];
+            if (at(e).instance != instance || !ends_in(e, path)) continue;
+            if (found != kNotFound) return kAmbiguous;
+            found = kFlat.node_of[e];
         }
-        throw "no element of this name in the declaration";
+        return found;
+    }
+
+    // The node at `path`, checked when the program is built.
+    static consteval std::uint32_t node(std::string_view path, std::uint32_t instance = 0) {
+        const std::uint32_t n = find(path, instance);
+        if (n == kNotFound) throw "no element at this path in the declaration";
+        if (n == kAmbiguous) throw "several elements end in this path: name their parent too";
+        return n;
     }
 
     // The DynamicNode behind a dynamic index; nullptr for an index the
@@ -282,6 +326,25 @@ public:
         const std::uint32_t n = node(name, instance);
         if (!at(kFlat.element_of[n]).dynamic) throw "the element is not dynamic";
         return kFlat.dyn_index[n];
+    }
+
+    // The cell of node n in its parent's box: its place among the parent's
+    // children, as a layout over those children numbers its cells.
+    static constexpr std::uint32_t cell_of(std::uint32_t n) { return n - kFlat.first_child[kFlat.parent[n]]; }
+
+    // The cell of the element `name` in its parent's box.
+    static consteval std::uint32_t cell(std::string_view name, std::uint32_t instance = 0) {
+        const std::uint32_t n = node(name, instance);
+        if (n == 0) throw "the root is in no box";
+        return cell_of(n);
+    }
+
+    // The child of node n named `name`.
+    static consteval std::uint32_t child(std::uint32_t n, std::string_view name) {
+        for (std::uint32_t c = kFlat.first_child[n]; c < kFlat.first_child[n] + kFlat.child_count[n]; ++c) {
+            if (name_of(c) == name) return c;
+        }
+        throw "the node has no child of this name";
     }
 
     // The interior of the element `name`: every node below it.

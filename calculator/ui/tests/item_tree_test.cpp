@@ -131,7 +131,7 @@ TEST(WindowItemTree, KeypadNodesFollowTheKeyTable) {
             EXPECT_EQ(local, k);
             EXPECT_EQ(node.index, 91 + k);  // item array: rectangles 92 to 120
             EXPECT_EQ(WindowTree::items[node.index].kind, ItemKind::BorderRectangle);
-        } else if (name == "keypad_key_touch") {
+        } else if (name == "touch") {
             EXPECT_EQ(local, 30 + 4 * (k - 1));
             EXPECT_EQ(node.index, 120 + k);  // touch areas 121 to 149
         } else {
@@ -164,10 +164,10 @@ TEST(WindowItemTree, PartTreesMakeTheCatalogue) {
     for (std::uint32_t n = 0; n < WindowTree::kNodeCount; ++n) {
         if (!WindowTree::nodes[n].is_dynamic()) continue;
         std::string_view name = WindowTree::name_of(n);
-        const auto kind = name.ends_with("_icon")    ? "image part"
-                          : name.ends_with("_label") ? "label part"
-                          : name.ends_with("_bind")  ? "key-bind part"
-                          : name.ends_with("_pieces") ? "repeated piece"
+        const auto kind = name == "icon"    ? "image part"
+                          : name == "label"  ? "label part"
+                          : name == "bind"   ? "key-bind part"
+                          : name == "pieces" ? "repeated piece"
                                                       : "separator line";
         ++parts[kind];
     }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,11 +16,9 @@ namespace {
 
 using test::Scene;
 
+using test::centre;
 using test::hex;
-struct Point {
-    float x, y;
-};
-Point centre(const tk::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+using test::Point;
 
 // The codes that reach `key-input` from a scene's clicks.
 std::vector<std::string>& record_codes(Scene& scene) {

@@ -91,6 +91,17 @@ std::string hex(tk::Color c) {
     return text;
 }
 
+std::uint32_t node_named(std::string_view name, std::uint32_t instance) {
+    const std::uint32_t n = WindowTree::find(name, instance);
+    if (n < WindowTree::kNodeCount) return n;
+    ADD_FAILURE() << (n == WindowTree::kAmbiguous ? "several nodes at " : "no node at ") << name << " " << instance;
+    return 0;
+}
+
+std::uint32_t dyn_named(std::string_view name, std::uint32_t instance) {
+    return WindowTree::nodes[node_named(name, instance)].index;
+}
+
 MainWindowRecord& Scene::record() const { return window().record(); }
 
 tkt::WindowHarness& Scene::harness() { return *harness_; }

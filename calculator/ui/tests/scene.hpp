@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,6 +17,13 @@
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/platform/color_scheme.hpp"
 #include "toolkit/platform/testing/window_harness.hpp"
+
+namespace tk {
+// Rectangles in failure messages as their four numbers.
+inline void PrintTo(const Rect& r, std::ostream* out) {
+    *out << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
+}
+}  // namespace tk
 
 namespace calc::ui::test {
 
@@ -31,6 +39,19 @@ struct Frame {
 
 // A colour as "#aarrggbb", for readable comparisons.
 std::string hex(tk::Color c);
+
+#define EXPECT_COLOR(actual, expected) EXPECT_EQ(::calc::ui::test::hex(actual), ::calc::ui::test::hex(expected))
+
+// The middle of a rectangle, where a test clicks a key.
+struct Point {
+    float x, y;
+};
+inline Point centre(const tk::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+// The window's declared node at `path` ("theme_key/icon", copy `instance`),
+// looked up while the test runs, and the dynamic index of a dynamic one.
+std::uint32_t node_named(std::string_view name, std::uint32_t instance = 0);
+std::uint32_t dyn_named(std::string_view name, std::uint32_t instance = 0);
 
 struct AccessibleText {
     std::string role;  // "text", "text input", "image" or "other"

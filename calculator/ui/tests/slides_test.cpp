@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,16 +16,10 @@
 namespace calc::ui {
 namespace {
 
+using test::dyn_named;
 using test::Key;
+using test::node_named;
 using test::Scene;
-
-std::string hex(tk::Color c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "#%08x", c.to_argb());
-    return text;
-}
-
-#define EXPECT_COLOR(actual, expected) EXPECT_EQ(hex(actual), hex(expected))
 
 float width_of(Scene& scene) { return scene.record().window.width.get(); }
 
@@ -35,19 +28,6 @@ void open_help_on(Scene& scene, int slide) {
     scene.type("i");
     for (int k = 0; k < slide; ++k) scene.press(Key::Right);
     scene.step(200);
-}
-
-// The declared node `name` (copy `instance`), looked up while the test runs.
-std::uint32_t node_named(std::string_view name, std::uint32_t instance = 0) {
-    for (std::uint32_t n = 0; n < WindowTree::kNodeCount; ++n) {
-        if (WindowTree::name_of(n) == name && WindowTree::instance_of(n) == instance) return n;
-    }
-    ADD_FAILURE() << "no node " << name << " " << instance;
-    return 0;
-}
-
-std::uint32_t dyn_named(std::string_view name, std::uint32_t instance = 0) {
-    return WindowTree::nodes[node_named(name, instance)].index;
 }
 
 tk::Rect rect_of(Scene& scene, std::string_view name, std::uint32_t instance = 0) {
@@ -106,20 +86,20 @@ struct Cell {
 TEST(HelpSlidesScene, EachColumnIsCentredInItsSlideWith15Between) {
     const std::vector<std::vector<Cell>> columns{
         {{"buttons_examples_row"}, {"buttons_paragraph_column"}},
-        {{"ui_structure_paragraph"}, {"diagram_row"}},
+        {{"ui_structure_slide/paragraph"}, {"diagram_row"}},
         {{"example_row"},
-         {"input_field_paragraph", 0},
-         {"input_field_paragraph", 1},
-         {"input_field_paragraph", 2},
-         {"input_field_paragraph", 3}},
-        {{"result_field_paragraph", 0},
-         {"result_field_paragraph", 1},
+         {"input_field_slide/paragraph", 0},
+         {"input_field_slide/paragraph", 1},
+         {"input_field_slide/paragraph", 2},
+         {"input_field_slide/paragraph", 3}},
+        {{"result_field_slide/paragraph", 0},
+         {"result_field_slide/paragraph", 1},
          {"result_example_frame", 0},
-         {"result_field_paragraph", 2},
+         {"result_field_slide/paragraph", 2},
          {"result_example_frame", 1}},
-        {{"error_message_paragraph"}, {"error_example_frame"}},
-        {{"theme_key_row"}, {"theme_paragraph", 0}, {"theme_paragraph", 1}},
-        {{"about_paragraph", 0}, {"about_paragraph", 1}, {"about_paragraph", 2}},
+        {{"error_message_slide/paragraph"}, {"error_example_frame"}},
+        {{"theme_key_row"}, {"theme_slide/paragraph", 0}, {"theme_slide/paragraph", 1}},
+        {{"about_slide/paragraph", 0}, {"about_slide/paragraph", 1}, {"about_slide/paragraph", 2}},
     };
     Scene scene;
     open_help_on(scene, 0);
@@ -158,7 +138,7 @@ TEST(HelpSlidesScene, ExamplesStandWhereTheirSlidesPutThem) {
     const tk::Rect column = in_slide(0, rect_of(scene, "buttons_paragraph_column"));
     float y = column.y + 15;
     for (std::uint32_t p = 0; p < 3; ++p) {
-        const tk::Rect paragraph = in_slide(0, rect_of(scene, "buttons_paragraph", p));
+        const tk::Rect paragraph = in_slide(0, rect_of(scene, "buttons_paragraph_column/paragraph", p));
         EXPECT_EQ(paragraph.x, 25.0f);
         EXPECT_EQ(paragraph.width, 250.0f);
         EXPECT_FLOAT_EQ(paragraph.y, y);
@@ -176,7 +156,7 @@ TEST(HelpSlidesScene, ExamplesStandWhereTheirSlidesPutThem) {
     for (std::uint32_t b = 0; b < 4; ++b) {
         const tk::Rect box = in_slide(1, rect_of(scene, "diagram_box", b));
         EXPECT_EQ(box, (tk::Rect{80, box_y, 140, heights[b]})) << b;
-        const tk::Rect label = in_slide(1, rect_of(scene, "diagram_box_label", b));
+        const tk::Rect label = in_slide(1, rect_of(scene, "diagram_box/label", b));
         EXPECT_GT(label.height, 0.0f);
         EXPECT_FLOAT_EQ(label.y - box.y, (heights[b] - label.height) / 2) << b;
         if (b < 2) {
@@ -225,17 +205,17 @@ TEST(HelpSlidesScene, EveryParagraphAndLabelReadsAsItsTextByteForByte) {
         std::string_view text;
     };
     std::vector<Row> rows;
-    for (std::uint32_t i = 0; i < 3; ++i) rows.push_back({{"buttons_paragraph", i}, slides::kButtonsParagraphs[i]});
-    rows.push_back({{"ui_structure_paragraph"}, slides::kUiStructureParagraph});
-    for (std::uint32_t i = 0; i < 4; ++i) rows.push_back({{"diagram_box_label", i}, slides::kDiagramLabels[i]});
+    for (std::uint32_t i = 0; i < 3; ++i) rows.push_back({{"buttons_paragraph_column/paragraph", i}, slides::kButtonsParagraphs[i]});
+    rows.push_back({{"ui_structure_slide/paragraph"}, slides::kUiStructureParagraph});
+    for (std::uint32_t i = 0; i < 4; ++i) rows.push_back({{"diagram_box/label", i}, slides::kDiagramLabels[i]});
     for (std::uint32_t i = 0; i < 4; ++i)
-        rows.push_back({{"input_field_paragraph", i}, slides::kInputFieldParagraphs[i]});
+        rows.push_back({{"input_field_slide/paragraph", i}, slides::kInputFieldParagraphs[i]});
     for (std::uint32_t i = 0; i < 3; ++i) {
-        rows.push_back({{"result_field_paragraph", i}, slides::kResultFieldParagraphs[i]});
+        rows.push_back({{"result_field_slide/paragraph", i}, slides::kResultFieldParagraphs[i]});
     }
-    rows.push_back({{"error_message_paragraph"}, slides::kErrorMessageParagraph});
-    for (std::uint32_t i = 0; i < 2; ++i) rows.push_back({{"theme_paragraph", i}, slides::kThemeParagraphs[i]});
-    for (std::uint32_t i = 0; i < 3; ++i) rows.push_back({{"about_paragraph", i}, slides::kAboutParagraphs[i]});
+    rows.push_back({{"error_message_slide/paragraph"}, slides::kErrorMessageParagraph});
+    for (std::uint32_t i = 0; i < 2; ++i) rows.push_back({{"theme_slide/paragraph", i}, slides::kThemeParagraphs[i]});
+    for (std::uint32_t i = 0; i < 3; ++i) rows.push_back({{"about_slide/paragraph", i}, slides::kAboutParagraphs[i]});
     // Spot checks that the table holds the program's own spellings.
     EXPECT_NE(slides::kButtonsParagraphs[1].find("coresponding"), std::string_view::npos);
     EXPECT_NE(slides::kResultFieldParagraphs[2].find("notaion"), std::string_view::npos);
@@ -300,16 +280,16 @@ TEST(HelpSlidesScene, ExampleKeysShadeLikeKeypadKeysAndSendNothing) {
         const tk::Color content = k == 0 ? theme.key_foreground.get() : theme.accent_foreground.get();
         EXPECT_COLOR(scene.frame().at(key.x + 5, key.y + 5), base);
         KeyButton& button = scene.record().slides.buttons.example_keys[k];
-        EXPECT_FALSE(scene.part_exists(dyn_named("example_key_icon", k)));
-        ASSERT_TRUE(scene.part_exists(dyn_named("example_key_label", k)));
-        ASSERT_TRUE(scene.part_exists(dyn_named("example_key_bind", k)));
+        EXPECT_FALSE(scene.part_exists(dyn_named("example_key/icon", k)));
+        ASSERT_TRUE(scene.part_exists(dyn_named("example_key/label", k)));
+        ASSERT_TRUE(scene.part_exists(dyn_named("example_key/bind", k)));
         EXPECT_COLOR(key_content_color(button), content);
         // "key-bind" 4 inside the right edge, 2 above the bottom.
-        const tk::Rect bind = scene.part_rect(dyn_named("example_key_bind", k));
+        const tk::Rect bind = scene.part_rect(dyn_named("example_key/bind", k));
         EXPECT_FLOAT_EQ(bind.x + bind.width, key.x + 86);
         EXPECT_FLOAT_EQ(bind.y + bind.height, key.y + 58);
         // "action" centred in the key.
-        const tk::Rect label = scene.part_rect(dyn_named("example_key_label", k));
+        const tk::Rect label = scene.part_rect(dyn_named("example_key/label", k));
         EXPECT_FLOAT_EQ(label.x - key.x, (90 - label.width) / 2);
         EXPECT_EQ(label.y - key.y, 10.0f);
         EXPECT_EQ(label.height, 40.0f);
@@ -399,10 +379,10 @@ TEST(HelpSlidesScene, ExampleResultsTakeTheFocusAndA1PxCursorButNoEdits) {
 TEST(HelpSlidesScene, ThemeButtonCyclesTheThemeLikeTheThemeKey) {
     Scene scene(tk::ColorScheme::Light);
     open_help_on(scene, 5);
-    EXPECT_TRUE(scene.part_exists(dyn_named("theme_button_icon")));
-    EXPECT_FALSE(scene.part_exists(dyn_named("theme_button_label")));
+    EXPECT_TRUE(scene.part_exists(dyn_named("theme_button/icon")));
+    EXPECT_FALSE(scene.part_exists(dyn_named("theme_button/label")));
     const tk::Rect button = rect_of(scene, "theme_button");
-    const tk::Rect icon = scene.part_rect(dyn_named("theme_button_icon"));
+    const tk::Rect icon = scene.part_rect(dyn_named("theme_button/icon"));
     EXPECT_FLOAT_EQ(icon.x - button.x, (80 - icon.width) / 2);
     EXPECT_EQ(icon.y - button.y, 1.0f);
     EXPECT_EQ(icon.height, 58.0f);
@@ -411,7 +391,7 @@ TEST(HelpSlidesScene, ThemeButtonCyclesTheThemeLikeTheThemeKey) {
         scene.step(100);
         EXPECT_EQ(scene.record().slides.theme.theme_button.key_bind.get(), name);
         EXPECT_EQ(scene.record().theme_key.key_bind.get(), name);
-        const tk::Rect bind = scene.part_rect(dyn_named("theme_button_bind"));
+        const tk::Rect bind = scene.part_rect(dyn_named("theme_button/bind"));
         EXPECT_FLOAT_EQ(bind.x + bind.width, button.x + 76) << name;
         EXPECT_FLOAT_EQ(bind.y + bind.height, button.y + 58) << name;
         const std::vector<test::AccessibleText> texts = scene.accessible_texts();

@@ -17,20 +17,12 @@
 namespace calc::ui {
 namespace {
 
+using test::centre;
+using test::hex;
 using test::Key;
 using test::Scene;
 
 tk::Color rgb(std::uint32_t value) { return tk::Color::from_argb(0xff000000u | value); }
-
-std::string hex(tk::Color c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "#%08x", c.to_argb());
-    return text;
-}
-
-#define EXPECT_COLOR(actual, expected) EXPECT_EQ(hex(actual), hex(expected))
-
-tk::Rect center_of(const tk::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2, 0, 0}; }
 
 bool has_text(const std::vector<test::AccessibleText>& texts, const std::string& role, const std::string& name,
               const std::string& value = "") {
@@ -198,7 +190,7 @@ TEST(MainWindowScene, AccessibilityAnnouncesWhatChangedWithoutBeingAsked) {
     EXPECT_TRUE(has_event(typed, "text", "text input", "", "3"));
 
     const tk::Rect theme_key = scene.rect_of(node::kThemeKey);
-    scene.click(center_of(theme_key).x, center_of(theme_key).y);
+    scene.click(centre(theme_key).x, centre(theme_key).y);
     const auto themed = scene.accessible_events();
     EXPECT_TRUE(has_event(themed, "name", "text", "Light"));
     EXPECT_FALSE(has_event(themed, "value", "text input", "", "3"));  // only what changed
@@ -281,7 +273,7 @@ TEST(MainWindowScene, HelpKeyOpensThePanelAndArrowsPageTheTitles) {
     scene.press(Key::Right);  // already on the last slide
     EXPECT_EQ(scene.window().help_slide(), 6);
     // The header's left key sends the same code as the arrow key.
-    scene.click(center_of(scene.rect_of(node::kLeftKey)).x, center_of(scene.rect_of(node::kLeftKey)).y);
+    scene.click(centre(scene.rect_of(node::kLeftKey)).x, centre(scene.rect_of(node::kLeftKey)).y);
     EXPECT_EQ(scene.window().help_slide(), 5);
 }
 
@@ -295,7 +287,7 @@ TEST(MainWindowScene, ThemeKeyCyclesThemesAndThePaletteReachesTheFrame) {
         std::uint32_t background;
     };
     for (const Step& s : {Step{1, "Light", 0xffffff}, Step{2, "Dark", 0x1c1c1c}, Step{0, "Native", 0xfafafa}}) {
-        scene.click(center_of(theme_key).x, center_of(theme_key).y);
+        scene.click(centre(theme_key).x, centre(theme_key).y);
         EXPECT_EQ(scene.window().theme().theme_mode.get(), s.mode);
         scene.step(100);
         EXPECT_EQ(scene.record().theme_key.key_bind.get(), s.name);
@@ -453,9 +445,9 @@ TEST(MainWindowScene, ClickWhereTheClosedPanelHidesTheLeftKeySendsNothing) {
 TEST(MainWindowScene, HelpAndThemeKeysActWithoutTheApplication) {
     Scene scene;
     const tk::Rect help = scene.rect_of(node::kHelpKey);
-    scene.click(center_of(help).x, center_of(help).y);
+    scene.click(centre(help).x, centre(help).y);
     EXPECT_TRUE(scene.window().help_visible());
-    scene.click(center_of(help).x, center_of(help).y);
+    scene.click(centre(help).x, centre(help).y);
     EXPECT_FALSE(scene.window().help_visible());
     EXPECT_EQ(scene.trace(), "");
 }

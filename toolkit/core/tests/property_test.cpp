@@ -190,6 +190,12 @@ TEST(Property, ConstantIsReadableAndRefusesWrites) {
     reader.set_binding([&] { return c.get() * 3; });
     EXPECT_EQ(reader.get(), 12);
     EXPECT_TRUE(c.is_constant());
+    // Set and frozen in one call: a binding that held it goes first.
+    Property<int> d;
+    d.set_binding([] { return 1; });
+    d.set_constant(7);
+    EXPECT_EQ(d.get(), 7);
+    EXPECT_TRUE(d.is_constant());
 }
 
 TEST(PropertyDeathTest, BrokenInvariantsEndTheProgram) {
@@ -205,6 +211,13 @@ TEST(PropertyDeathTest, BrokenInvariantsEndTheProgram) {
             Property<int> c(4);
             c.set_constant();
             c.set_binding([] { return 1; });
+        },
+        "Constant property written");
+    EXPECT_DEATH(
+        {
+            Property<int> c;
+            c.set_constant(4);
+            c.set_constant(4);
         },
         "Constant property written");
     EXPECT_DEATH(

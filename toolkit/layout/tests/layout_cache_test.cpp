@@ -26,6 +26,18 @@ TEST(LayoutCache, IndexedReadFollowsIndexEntries) {
     }
 }
 
+// Cells by number: a plain cell's pair, and a conditional cell's first
+// instance through its index pair (a key's content row: icon absent, label
+// present, its pair stored after the declared ones).
+TEST(LayoutCache, CellsReadTheirPairOrTheirFirstInstance) {
+    const tk::LayoutCache row({0, 0, 4, 5, 30, 20});
+    EXPECT_EQ(row.position(1), 4.0f);
+    EXPECT_EQ(row.size(2), 20.0f);
+    EXPECT_EQ(row.instance_position(1), 30.0f);
+    EXPECT_EQ(row.instance_size(1), 20.0f);
+    EXPECT_EQ(row.instance_size(0), 0.0f);  // no instance: index 0 names entry 0
+}
+
 TEST(LayoutCache, SharesAndComparesByContent) {
     const tk::LayoutCache a({1, 2, 3});
     const tk::LayoutCache copy = a;
@@ -42,6 +54,7 @@ TEST(LayoutCacheDeathTest, ReadingPastTheEndEndsTheProgram) {
     EXPECT_DEATH((void)cache.at(4), "the length is 4 but the index is 4");
     EXPECT_DEATH((void)cache.indexed(7), "the length is 4 but the index is 7");
     EXPECT_DEATH((void)tk::LayoutCache().at(0), "length is 0");
+    EXPECT_DEATH((void)cache.size(2), "the length is 4 but the index is 5");
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ struct Record {
 template <std::size_t K>
 consteval auto key() {
     return tk::element<[](Record& r) -> tk::BorderRectangle& { return r.keys[K].rect; }>(
-        "key", tk::element<[](Record& r) -> tk::TouchArea& { return r.keys[K].touch; }>("key_touch"),
-        tk::dynamic<[](Record& r) -> Popup& { return r.keys[K].label; }>("key_label"));
+        "key", tk::element<[](Record& r) -> auto& { return r.keys[K].touch; }>("touch"),
+        tk::dynamic<[](Record& r) -> auto& { return r.keys[K].label; }>("label"));
 }
 
 // window
@@ -98,12 +98,39 @@ TEST(TreeDeclaration, FlattensToTheHandNumberedArray) {
 TEST(TreeDeclaration, NamesFamiliesAndComponentsComeOutOfTheDeclaration) {
     static_assert(Tree::node("title") == 6);
     static_assert(Tree::node("key", 2) == 9);
-    static_assert(Tree::node("key_touch", 1) == 12);
-    static_assert(Tree::dyn("key_label", 0) == 2);
+    static_assert(Tree::node("key/touch", 1) == 12);
+    static_assert(Tree::dyn("key/label", 0) == 2);
+    static_assert(Tree::node("pad/key/label", 2) == 15);
+    static_assert(Tree::node("pad/label", 2) == 15);
     static_assert(Tree::dyn("tooltip") == 1);
     constexpr tk::NodeRange pad = Tree::interior("pad");
     static_assert(pad.own_node == 5 && pad.first == 7 && pad.end == 16 && pad.local(7) == 1);
-    EXPECT_EQ(Tree::instance_of(Tree::node("key_label", 2)), 2u);
+    EXPECT_EQ(Tree::instance_of(Tree::node("key/label", 2)), 2u);
+    // A cell is the place among the parent's children, dynamic ones included.
+    static_assert(Tree::cell("title") == 2);
+    static_assert(Tree::cell("pad") == 1);
+    static_assert(Tree::cell("key", 2) == 2);
+    static_assert(Tree::cell("key/label", 1) == 1);
+    static_assert(Tree::cell("tooltip") == 2);
+}
+
+// Two rows whose children share a name: each is found through its parent.
+struct Rows {
+    tk::EmptyItem root, left, right, left_cell, right_cell;
+};
+inline constexpr auto kRows = tk::element<&Rows::root>(
+    "root", tk::element<&Rows::left>("left", tk::element<&Rows::left_cell>("cell")),
+    tk::element<&Rows::right>("right", tk::element<&Rows::right_cell>("cell")));
+using RowsTree = tk::DeclaredTree<kRows>;
+
+TEST(TreeDeclaration, NamesAreScopedByTheirParent) {
+    static_assert(RowsTree::node("left/cell") == 3);
+    static_assert(RowsTree::node("root/right/cell") == 4);
+    static_assert(RowsTree::find("cell") == RowsTree::kAmbiguous);
+    static_assert(RowsTree::find("right/left") == RowsTree::kNotFound);
+    static_assert(RowsTree::find("cell/left") == RowsTree::kNotFound);
+    static_assert(RowsTree::find("root/cell") == RowsTree::kAmbiguous);  // segments may skip levels
+    EXPECT_EQ(RowsTree::name_of(4), "cell");
 }
 
 TEST(TreeDeclaration, ItemsFollowNodeOrderAndLocateTheirMembers) {
@@ -114,15 +141,15 @@ TEST(TreeDeclaration, ItemsFollowNodeOrderAndLocateTheirMembers) {
     EXPECT_EQ(locate(Tree::node("footer")).kind, tk::ItemKind::Text);
     EXPECT_EQ(locate(Tree::node("footer")).item, &record.footer);
     EXPECT_EQ(locate(Tree::node("key", 1)).item, &record.keys[1].rect);
-    EXPECT_EQ(locate(Tree::node("key_touch", 2)).kind, tk::ItemKind::TouchArea);
-    EXPECT_EQ(locate(Tree::node("key_touch", 2)).item, &record.keys[2].touch);
+    EXPECT_EQ(locate(Tree::node("key/touch", 2)).kind, tk::ItemKind::TouchArea);
+    EXPECT_EQ(locate(Tree::node("key/touch", 2)).item, &record.keys[2].touch);
 }
 
 TEST(TreeDeclaration, DynamicIndicesFindTheirHolders) {
     Record record;
     EXPECT_EQ(Tree::dynamic_node(&record, Tree::dyn("popup")), &record.popup);
     EXPECT_EQ(Tree::dynamic_node(&record, Tree::dyn("tooltip")), &record.tooltip);
-    EXPECT_EQ(Tree::dynamic_node(&record, Tree::dyn("key_label", 1)), &record.keys[1].label);
+    EXPECT_EQ(Tree::dynamic_node(&record, Tree::dyn("key/label", 1)), &record.keys[1].label);
     EXPECT_EQ(Tree::dynamic_node(&record, static_cast<std::uint32_t>(Tree::kDynamicCount)), nullptr);
 }
 

@@ -1,0 +1,80 @@
+#include "slide_error_message.hpp"
+
+#include <vector>
+
+#include "slide_column.hpp"
+#include "slide_content.hpp"
+#include "slide_nodes.hpp"
+#include "support.hpp"
+#include "toolkit/core/numeric.hpp"
+#include "toolkit/layout/box_layout.hpp"
+
+namespace calc::ui {
+namespace {
+
+namespace col = slide_column;
+using slide_nodes::cell_of;
+using slide_nodes::copy_of;
+using slide_nodes::local;
+using slide_nodes::locals;
+using What = tk::AccessibleStringProperty;
+
+constexpr std::string_view kError = "error_message_slide";
+constexpr tk::NodeRange kErrorNodes = WindowTree::interior(kError);
+constexpr std::uint32_t kErrParagraph = local(kError, "error_message_slide/paragraph");
+constexpr std::uint32_t kErrFrame = local(kError, "error_example_frame");
+constexpr std::uint32_t kErrOuter = local(kError, "error_example_outer");
+constexpr std::uint32_t kErrBox = local(kError, "error_example_box");
+constexpr std::uint32_t kErrClip = local(kError, "error_example_clip");
+constexpr std::uint32_t kErrText = local(kError, "error_example_text");
+constexpr float kErrorWidth = 270.0f;
+}  // namespace
+
+void init_error_message_slide(ErrorMessageSlide& s, Globals& g) {
+    Theme* theme = g.theme.get();
+    ErrorMessageSlide* p = &s;
+    col::init_paragraph(s.paragraph, *theme, slides::kErrorMessageParagraph, col::kCellWidth);
+    s.outer.background.set_binding([theme] { return theme->background.get(); });
+    s.error_box.background.set_binding([theme] { return error_background(theme->is_dark.get()); });
+    s.clip.clip.set_constant(true);
+    tk::Text& text = s.error_text;
+    text.text.set_constant(std::string(slides::kExampleError));
+    text.color.set_binding([theme] { return error_foreground(theme->is_dark.get()); });
+    text.font_size.set_constant(20.0f);
+    text.font_italic.set_constant(false);
+    text.wrap.set_constant(tk::TextWrap::WordWrap);
+    text.width.set_constant(kErrorWidth);
+    text.height.set_binding([p, &g] { return col::height_info(p->error_text, g).preferred; });
+    text.font_family.set_constant();  // the default, kept
+    tk::set_animated_binding<float>(
+        s.error_height, [p] { return p->error_text.height.get(); }, kAnimation100ms);
+    s.error_text_y.set_binding(
+        [p] { return ((tk::len(p->error_height.get()) - tk::len(p->error_text.height.get())) * 0.5).to_float(); });
+    s.column.set_binding([p, &g] {
+        return col::solve(
+            {col::height_info(p->paragraph, g), col::fixed((tk::len(p->error_height.get()) + 10).to_float())});
+    });
+}
+
+tk::Rect error_message_slide_item_geometry(ErrorMessageSlide& s, std::uint32_t node) {
+    const auto frame_height = [&s] { return s.column.get().size(cell_of(kErrorNodes, kErrFrame)); };
+    switch (node) {
+        case kErrParagraph:
+        case kErrFrame: return col::cell_rect(s.column.get(), cell_of(kErrorNodes, node));
+        case kErrOuter: return {0.0f, 0.0f, col::kCellWidth, frame_height()};
+        case kErrBox: {
+            const float height = s.error_height.get();
+            return {5.0f, col::centred_in_padded(frame_height(), height), kErrorWidth, height};
+        }
+        case kErrClip: return {0.0f, 0.0f, kErrorWidth, s.error_height.get()};
+        case kErrText: return {0.0f, s.error_text_y.get(), kErrorWidth, s.error_text.height.get()};
+        default: return {};
+    }
+}
+
+std::optional<std::string> error_message_slide_accessible_text(ErrorMessageSlide& s, std::uint32_t node, What what) {
+    if (node == kErrParagraph) return col::label_of(s.paragraph.text, what);
+    return std::nullopt;
+}
+
+}  // namespace calc::ui
