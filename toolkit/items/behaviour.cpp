@@ -55,8 +55,9 @@ TextStyle drawing_style(const T& text) {
 }
 
 // The width is read only to wrap at it, so a text that does not wrap may
-// bind its width to its own size. Widths stay fractional: texts laid side by
-// side (the expression's pieces) would drift right if each were rounded up.
+// bind its width to its own size. One-line widths stay fractional: texts laid
+// side by side (the expression's pieces) would drift right if each were
+// rounded up. A wrapping text stands alone, so it asks for whole pixels.
 template <class T>
 LayoutInfo text_layout_info(const T& item, Orientation orientation, TextMeasurer& measurer) {
     const std::string text = item.text.get();
@@ -64,7 +65,7 @@ LayoutInfo text_layout_info(const T& item, Orientation orientation, TextMeasurer
     const bool wraps = style.wrap != TextWrap::NoWrap;
     if (orientation == Orientation::Horizontal) {
         const float one_line = measurer.measure_text(text, style, std::nullopt).width;
-        return measured(wraps ? 0.0f : one_line, one_line);
+        return wraps ? measured(0.0f, std::ceil(one_line)) : measured(one_line, one_line);
     }
     const std::optional<float> wrap_width = wraps ? std::optional<float>(item.width.get()) : std::nullopt;
     const float height = std::ceil(measurer.measure_text(text, style, wrap_width).height);

@@ -199,6 +199,7 @@ void set_text(Text& text, const char* content, float width, TextWrap wrap) {
 
 TEST(ItemLayoutInfo, TextsReportTheirMeasuredWidthAndTheirHeightRoundedUp) {
     struct Case {
+        const char* content;
         TextWrap wrap;
         Orientation orientation;
         float min;
@@ -206,18 +207,20 @@ TEST(ItemLayoutInfo, TextsReportTheirMeasuredWidthAndTheirHeightRoundedUp) {
         std::optional<float> wrap_width;
     };
     const Case cases[] = {
-        {TextWrap::NoWrap, Orientation::Horizontal, 72, 72, std::nullopt},
-        {TextWrap::NoWrap, Orientation::Vertical, 14, 14, std::nullopt},
-        {TextWrap::WordWrap, Orientation::Horizontal, 0, 72, std::nullopt},
-        {TextWrap::WordWrap, Orientation::Vertical, 40, 40, 25.0f},  // 3 lines at width 25
+        {"0123456789", TextWrap::NoWrap, Orientation::Horizontal, 72, 72, std::nullopt},
+        {"0123456789", TextWrap::NoWrap, Orientation::Vertical, 14, 14, std::nullopt},
+        {"0123456789", TextWrap::WordWrap, Orientation::Horizontal, 0, 72, std::nullopt},
+        {"0123456789", TextWrap::WordWrap, Orientation::Vertical, 40, 40, 25.0f},  // 3 lines at width 25
+        {"abc", TextWrap::NoWrap, Orientation::Horizontal, 21.6f, 21.6f, std::nullopt},
+        {"abc", TextWrap::WordWrap, Orientation::Horizontal, 0, 22, std::nullopt},  // a paragraph: whole pixels
     };
     for (const Case& c : cases) {
         Text text;
-        set_text(text, "0123456789", 25, c.wrap);
+        set_text(text, c.content, 25, c.wrap);
         FakeMeasurer measurer;
         const LayoutInfo info = item_layout_info({ItemKind::Text, &text}, c.orientation, measurer);
-        EXPECT_EQ(info.min, c.min);
-        EXPECT_EQ(info.preferred, c.preferred);
+        EXPECT_FLOAT_EQ(info.min, c.min);
+        EXPECT_FLOAT_EQ(info.preferred, c.preferred);
         EXPECT_EQ(info.max, kUnboundedMax);
         EXPECT_EQ(info.max_percent, 100.0f);
         EXPECT_EQ(info.stretch, 0.0f);
