@@ -1,5 +1,7 @@
 #include "main/settings.hpp"
 
+#include "main/ascii_toml.hpp"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -234,7 +236,9 @@ std::optional<SettingsError> rewrite_in_place(const fs::path& path, std::string_
 }
 
 std::optional<UserSettings> parse_settings(std::string_view text) {
-    const toml::table table = toml::parse(text);
+    const std::optional<std::string> ascii = ascii_toml(text);
+    if (!ascii) return std::nullopt;
+    const toml::table table = toml::parse(*ascii);
     const toml::node* node = table.get("theme_mode");
     const toml::value<std::int64_t>* integer = node ? node->as_integer() : nullptr;
     if (!integer) return std::nullopt;
@@ -367,9 +371,18 @@ std::optional<UserSettings> read_settings(const fs::path& path) {
         std::ostringstream content;
         content << in.rdbuf();
         if (in.bad()) return std::nullopt;
-        return parse_settings(content.view());
+        return settings_from_text(content.view());
     } catch (const std::exception&) {
-        // Unreadable, not UTF-8, not TOML, or too large to hold: the defaults.
+        // Unreadable or too large to hold: the defaults.
+        return std::nullopt;
+    }
+}
+
+std::optional<UserSettings> settings_from_text(std::string_view text) {
+    try {
+        return parse_settings(text);
+    } catch (const std::exception&) {
+        // Not UTF-8 or not TOML: the defaults.
         return std::nullopt;
     }
 }
