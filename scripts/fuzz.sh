@@ -19,6 +19,7 @@ seconds=${1:-60}
 # for none) and seed corpus in the source tree.
 targets=(
   "dispersio_fuzz dispersio/dispersio_fuzz dispersio/fuzz/numbers.dict dispersio/fuzz/corpus"
+  "settings_fuzz calculator/src/main/settings_fuzz calculator/src/main/fuzz/toml.dict calculator/src/main/fuzz/corpus"
 )
 
 clang=""
@@ -43,7 +44,9 @@ for target in "${targets[@]}"; do
   read -r name program dictionary seeds <<<"$target"
   work="$root/$dir/$name"
   mkdir -p "$work/corpus"
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1)
+  # Inputs that take milliseconds (dispersio's long tokens) are run less often.
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1
+           -entropic_scale_per_exec_time=1)
   [ "$dictionary" != - ] && options+=(-dict="$root/$dictionary")
   echo "fuzz $name: running for $seconds s; its output goes to $dir/$name/fuzz.log"
   stamp=$(mktemp)

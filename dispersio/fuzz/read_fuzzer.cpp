@@ -3,7 +3,10 @@
 // difference in the tokens counted, the values (bit for bit), the first
 // invalid token or the result (with the first pass over the values gathered
 // while reading on the quick side, taken afterwards on the careful one).
-// Built and run by scripts/fuzz.sh.
+// An input that starts with kLongMark stands for a long token: its first
+// token repeated past the sizes where the read buffer moves and grows, then
+// the rest; the first token is then checked against its
+// conversion on its own. Built and run by scripts/fuzz.sh.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "deviation.hpp"
 #include "growing_array.hpp"
@@ -43,6 +47,11 @@ void read(std::string_view text, Path path, std::size_t piece, std::size_t block
 
 [[noreturn]] void differ(const char* what) {
     std::fprintf(stderr, "the quick and careful paths differ: %s\n", what);
+    std::abort();
+}
+
+[[noreturn]] void misread(const char* what) {
+    std::fprintf(stderr, "a long token is read unlike on its own: %s\n", what);
     std::abort();
 }
 
@@ -83,20 +92,81 @@ void parse_alone(std::string_view text) {
     if (block && !same_bits(by_block, by_character)) differ("single token value");
 }
 
+constexpr char kLongMark = '\x01';
+
+bool is_ascii_space(char c) { return c == ' ' || static_cast<unsigned char>(c - 0x09) < 5; }
+
+// The input after the mark and a length byte: its first token (up to ASCII
+// white space, at least one byte) repeated to a length that the byte picks,
+// from 8 KiB to 136 KiB, then the rest. The buffer moves to memory of its own
+// and grows there twice within that range (see DISPERSIO_RESERVE_STEP), for
+// every block the reads here use.
+std::string long_token_text(std::string_view input, std::string& token) {
+    const std::size_t length = (std::size_t{8} << 10) + (std::size_t{static_cast<unsigned char>(input[0])} << 9);
+    input.remove_prefix(1);
+    std::size_t piece_size = 1;
+    while (piece_size < input.size() && !is_ascii_space(input[piece_size])) ++piece_size;
+    const std::string_view piece = input.substr(0, piece_size);
+    while (token.size() < length) token += piece;
+    return token + std::string(input.substr(piece.size()));
+}
+
+// How a long token converts on its own; nothing when it is no UTF-8 or holds
+// white space beyond ASCII, which make it something else than one token.
+struct OnItsOwn {
+    bool number = false;
+    double value = 0.0;
+};
+
+std::optional<OnItsOwn> convert_on_its_own(const std::string& token) {
+    std::string padded = token;
+    padded.append(dispersio::kInputPadding, ' ');
+    GrowingArray<std::string_view> tokens;
+    if (!dispersio::split_at_white_space(padded.data(), token.size(), tokens) || tokens.size() != 1 ||
+        tokens.data()[0].size() != token.size()) {
+        return std::nullopt;
+    }
+    OnItsOwn result;
+    result.number = dispersio::parse_number(token, token.size(), result.value);
+    return result;
+}
+
+void expect_first_token(const std::string& token, const OnItsOwn& expected, const Reading& reading) {
+    if (expected.number) {
+        if (reading.values.size() == 0 || !same_bits(reading.values.data()[0], expected.value)) misread("value");
+    } else if (reading.numbers.first_invalid != token) {
+        misread("quoted");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    parse_alone(text);
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string long_token;
+    std::string long_text;
+    if (size >= 3 && text[0] == kLongMark) {
+        long_text = long_token_text(text.substr(1), long_token);
+        text = long_text;
+        size = text.size();
+    } else {
+        parse_alone(text);
+    }
     // Small blocks, so that a run takes no large allocation.
     constexpr std::size_t kBlock = 1024;
     Reading careful;
     read(text, Path::careful, size + 1, kBlock, careful);
-    // Whole, and in pieces that cut tokens, characters and white space.
-    for (const std::size_t piece : {size + 1, std::size_t{1}, std::size_t{7}}) {
+    const std::optional<OnItsOwn> on_its_own = long_token.empty() ? std::nullopt : convert_on_its_own(long_token);
+    if (on_its_own) expect_first_token(long_token, *on_its_own, careful);
+    // Whole, and in pieces that cut tokens, characters and white space; a
+    // long token in larger pieces, as a byte at a time would take long.
+    std::vector<std::size_t> pieces = {size + 1, 1, 7};
+    if (!long_token.empty()) pieces = {size + 1, 4093};
+    for (const std::size_t piece : pieces) {
         Reading quick;
         read(text, Path::quick, piece, piece > size ? kBlock : 16, quick);
         expect_same(quick, careful);
+        if (on_its_own) expect_first_token(long_token, *on_its_own, quick);
     }
     return 0;
 }

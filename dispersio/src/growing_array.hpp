@@ -70,6 +70,12 @@ public:
     // Counts `count` more elements, written in place after the last one.
     void extend_by(std::size_t count) { size_ += count; }
 
+    // Removes the first `count` elements; the others move to the front.
+    void erase_front(std::size_t count) {
+        if (count != 0) std::memmove(data_, data_ + count, (size_ - count) * sizeof(T));
+        size_ -= count;
+    }
+
 private:
     void reallocate(std::size_t count) {
         if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
@@ -87,7 +93,12 @@ private:
     }
 
 #ifdef __linux__
+#ifdef DISPERSIO_RESERVE_STEP
+    // A fuzz build moves small arrays already, so that short inputs reach the move.
+    static constexpr std::size_t kStep = DISPERSIO_RESERVE_STEP;
+#else
     static constexpr std::size_t kStep = std::size_t{8} << 20;
+#endif
     static constexpr std::size_t kLargeArray = kStep / 4;
     // Address space only: no memory is committed until it is made writable.
     static constexpr std::size_t kReservedBytes = std::size_t{1} << 40;

@@ -223,13 +223,14 @@ Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, st
     constexpr std::size_t kLargestRead = std::size_t{1} << 30;
     Numbers result;
     NumberSink sink(result, values, path);
+    // Its elements are the bytes read and not yet scanned: growing the
+    // buffer keeps them, also those of a token half read.
     GrowingArray<char> buffer;
     buffer.reserve(block + kInputPadding);
-    std::size_t filled = 0;  // bytes read and not yet scanned, from buffer.data()
     for (;;) {
-        if (buffer.capacity() - filled <= kInputPadding) buffer.reserve(buffer.capacity() * 2);
-        const std::size_t room = std::min(buffer.capacity() - filled - kInputPadding, kLargestRead);
-        const Transfer got = source(buffer.data() + filled, room);
+        if (buffer.capacity() - buffer.size() <= kInputPadding) buffer.reserve(buffer.capacity() * 2);
+        const std::size_t room = std::min(buffer.capacity() - buffer.size() - kInputPadding, kLargestRead);
+        const Transfer got = source(buffer.data() + buffer.size(), room);
         if (got.error != 0) {
             sink.finish();
             result.read_error = os_error_text(got.error);
@@ -239,19 +240,19 @@ Numbers read_numbers(const InputSource& source, GrowingArray<double>& values, st
         // What is left from before holds no white space, but may end in the
         // first bytes of one.
         constexpr std::size_t kLongestSequence = 4;
-        const std::size_t space_free = filled >= kLongestSequence ? filled - (kLongestSequence - 1) : 0;
-        filled += got.bytes;
+        const std::size_t space_free = buffer.size() >= kLongestSequence ? buffer.size() - (kLongestSequence - 1) : 0;
+        buffer.extend_by(got.bytes);
         if (!result.utf8) {
-            filled = 0;
+            buffer.erase_front(buffer.size());
         } else {
             // The scan may look past what it takes, up to kInputPadding bytes past what was read.
             char* const text = buffer.data();
+            const std::size_t filled = buffer.size();
             std::memset(text + filled, ' ', kInputPadding);
             const std::size_t complete = at_end ? filled : through_last_white_space(text, space_free, filled);
             sink.set_readable_end(text + filled + kInputPadding);
             result.utf8 = walk_tokens(text, complete, sink);
-            std::memmove(text, text + complete, filled - complete);
-            filled -= complete;
+            buffer.erase_front(complete);
         }
         if (at_end) {
             sink.finish();

@@ -1,7 +1,10 @@
 #include "main/settings.hpp"
 
+#include "main/ascii_toml.hpp"
+
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -26,6 +29,7 @@
 #else
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -118,6 +122,17 @@ bool write_all(Descriptor fd, std::string_view text) {
 bool flush_to_disk(Descriptor fd) { return _commit(fd) == 0; }
 bool close_file(Descriptor fd) { return _close(fd) == 0; }
 long process_id() { return static_cast<long>(_getpid()); }
+
+// Whether the process still runs; when the system will not say, it may.
+bool process_alive(long long pid) {
+    if (pid <= 0 || pid > static_cast<long long>(std::numeric_limits<DWORD>::max())) return true;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
+    DWORD status = 0;
+    const bool ended = GetExitCodeProcess(process, &status) && status != STILL_ACTIVE;
+    CloseHandle(process);
+    return !ended;
+}
 #else
 using Descriptor = int;
 
@@ -158,6 +173,12 @@ bool flush_to_disk(Descriptor fd) { return ::fsync(fd) == 0; }
 // A failed close may have lost written data: it counts as a failed write.
 bool close_file(Descriptor fd) { return ::close(fd) == 0; }
 long process_id() { return static_cast<long>(::getpid()); }
+
+// Whether the process still runs; when the system will not say, it may.
+bool process_alive(long long pid) {
+    if (pid <= 0 || pid > static_cast<long long>(std::numeric_limits<pid_t>::max())) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
 #endif
 
 // Writes `text` through an open descriptor to disk and closes it.
@@ -178,13 +199,57 @@ WriteOutcome write_new_file(const fs::path& path, std::string_view text, Mode mo
     return WriteOutcome::WriteFailed;
 }
 
+// The start of the name of the temporary files next to `path`, which go on
+// with the writing process's id, ".", a counter and ".tmp".
+std::string temporary_prefix(const fs::path& path) { return "." + path.filename().string() + "."; }
+
+// The writing process's id in the name of a temporary file next to `path`;
+// nothing for any other name.
+std::optional<long long> temporary_writer(const fs::path& path, std::string_view name) {
+    const std::string prefix = temporary_prefix(path);
+    constexpr std::string_view kSuffix = ".tmp";
+    if (!name.starts_with(prefix) || !name.ends_with(kSuffix)) return std::nullopt;
+    name = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+    const std::size_t point = name.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (point == std::string_view::npos || !digits(name.substr(0, point)) || !digits(name.substr(point + 1))) {
+        return std::nullopt;
+    }
+    long long pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + point, pid);
+    if (error != std::errc()) return std::nullopt;
+    return pid;
+}
+
+// Removes the temporary files next to `path` that a save cut short left
+// behind: those of processes that no longer run. A running program's save
+// in progress keeps its file.
+void remove_stale_temporaries(const fs::path& path) {
+    try {
+        std::error_code error;
+        fs::directory_iterator entries(path.parent_path(), error);
+        for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+            const std::u8string name = entries->path().filename().u8string();
+            const std::optional<long long> writer =
+                temporary_writer(path, std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+            if (!writer || process_alive(*writer)) continue;
+            std::error_code ignored;
+            if (fs::symlink_status(entries->path(), ignored).type() == fs::file_type::regular) {
+                fs::remove(entries->path(), ignored);
+            }
+        }
+    } catch (const std::exception&) {
+        // A name the system cannot give as UTF-8 ends the tidying, not the save.
+    }
+}
+
 // Writes `text` into a fresh temporary file next to `path`, named after it
 // so a stale one is recognisable.
 std::variant<fs::path, WriteOutcome> write_temporary(const fs::path& path, std::string_view text, Mode mode) {
     static std::atomic<unsigned> counter{0};
-    std::string stem = ".";
-    stem += path.filename().string();
-    stem += '.';
+    std::string stem = temporary_prefix(path);
     stem += std::to_string(process_id());
     stem += '.';
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -234,7 +299,9 @@ std::optional<SettingsError> rewrite_in_place(const fs::path& path, std::string_
 }
 
 std::optional<UserSettings> parse_settings(std::string_view text) {
-    const toml::table table = toml::parse(text);
+    const std::optional<std::string> ascii = ascii_toml(text);
+    if (!ascii) return std::nullopt;
+    const toml::table table = toml::parse(*ascii);
     const toml::node* node = table.get("theme_mode");
     const toml::value<std::int64_t>* integer = node ? node->as_integer() : nullptr;
     if (!integer) return std::nullopt;
@@ -367,9 +434,18 @@ std::optional<UserSettings> read_settings(const fs::path& path) {
         std::ostringstream content;
         content << in.rdbuf();
         if (in.bad()) return std::nullopt;
-        return parse_settings(content.view());
+        return settings_from_text(content.view());
     } catch (const std::exception&) {
-        // Unreadable, not UTF-8, not TOML, or too large to hold: the defaults.
+        // Unreadable or too large to hold: the defaults.
+        return std::nullopt;
+    }
+}
+
+std::optional<UserSettings> settings_from_text(std::string_view text) {
+    try {
+        return parse_settings(text);
+    } catch (const std::exception&) {
+        // Not UTF-8 or not TOML: the defaults.
         return std::nullopt;
     }
 }
@@ -392,6 +468,7 @@ std::optional<SettingsError> store_settings(const fs::path& path, const UserSett
     const bool exists = status.type() != fs::file_type::not_found;
     if (exists && (error || status.type() != fs::file_type::regular || !may_write(target))) return failure(kOpen);
 
+    remove_stale_temporaries(target);
     auto temporary = write_temporary(target, *text, exists ? mode_of(target) : std::nullopt);
     if (const auto* outcome = std::get_if<WriteOutcome>(&temporary)) {
         if (*outcome == WriteOutcome::OpenFailed && exists) return rewrite_in_place(target, *text);

@@ -56,6 +56,9 @@ std::variant<std::filesystem::path, SettingsError> settings_file_path(const Syst
 std::optional<UserSettings> load_settings(const std::filesystem::path& path);
 // The same without creating a missing file: nothing when there is none.
 std::optional<UserSettings> read_settings(const std::filesystem::path& path);
+// The settings in a file's text; nothing when it is no TOML document with an
+// integer "theme_mode" in the 32-bit range.
+std::optional<UserSettings> settings_from_text(std::string_view text);
 
 // The step that moves the finished temporary file over the settings file;
 // false when it fails (Windows refuses while another program holds the file).

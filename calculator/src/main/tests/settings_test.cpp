@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -289,6 +292,76 @@ TEST_F(SettingsFiles, RefusedReplaceRewritesTheFileInPlace) {
               SettingsError{"Failed to write configuration file"});
     EXPECT_TRUE(fs::is_empty(fresh.parent_path()));
 }
+
+// A process id that no process has: above Linux's largest, and no Windows
+// program gets one that large.
+constexpr long kNoProcess = 2147483644;
+
+long this_process() {
+#ifdef _WIN32
+    return static_cast<long>(_getpid());
+#else
+    return static_cast<long>(::getpid());
+#endif
+}
+
+// Only this program's temporary files of processes that are gone: not those
+// of a running one (a save in progress), nor any other name.
+TEST_F(SettingsFiles, StoreRemovesOnlyTheTemporariesOfEndedSaves) {
+    const fs::path file = dir / "default-config.toml";
+    write(file, "theme_mode = 1\n");
+    const std::string gone = std::to_string(kNoProcess);
+    const std::string running = std::to_string(this_process());
+    const std::vector<std::string> stale = {".default-config.toml." + gone + ".0.tmp",
+                                            ".default-config.toml." + gone + ".17.tmp"};
+    std::vector<std::string> kept = {
+        ".default-config.toml." + running + ".5.tmp", "default-config.toml." + gone + ".0.tmp",
+        ".default-config.toml." + gone + ".tmp",      ".default-config.toml." + gone + ".x.tmp",
+        ".default-config.toml.x1.0.tmp",              ".default-config.toml." + gone + ".0.tmp.bak",
+        ".other.toml." + gone + ".0.tmp",             ".default-config.toml.99999999999999999999.0.tmp",
+        "notes.txt"};
+    for (const std::string& name : stale) write(dir / name, "theme_mode = 2");
+    for (const std::string& name : kept) write(dir / name, "mine");
+    const std::string folder = ".default-config.toml." + gone + ".1.tmp";
+    fs::create_directory(dir / folder);
+    kept.push_back(folder);
+
+    EXPECT_EQ(calc::store_settings(file, UserSettings{2}), std::nullopt);
+    EXPECT_EQ(read(file), "theme_mode = 2\n");
+    kept.push_back("default-config.toml");
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> left = names(dir);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, kept);
+    EXPECT_EQ(read(dir / kept.front()), "mine");
+}
+
+#ifndef _WIN32
+// A program killed between writing its temporary file and putting it in
+// place: the next save clears the temporary away.
+TEST_F(SettingsFiles, NextStoreRemovesTheTemporaryOfAKilledSave) {
+    const fs::path file = dir / "default-config.toml";
+    write(file, "theme_mode = 1\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        calc::store_settings(file, UserSettings{2}, [](const fs::path&, const fs::path&) -> bool { ::_exit(0); });
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::vector<std::string> left = names(dir);
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(left[0].starts_with(".default-config.toml." + std::to_string(child) + ".")) << left[0];
+    EXPECT_EQ(read(dir / left[0]), "theme_mode = 2\n");
+    EXPECT_EQ(read(file), "theme_mode = 1\n");
+
+    EXPECT_EQ(calc::store_settings(file, UserSettings{0}), std::nullopt);
+    EXPECT_EQ(read(file), "theme_mode = 0\n");
+    EXPECT_EQ(names(dir), std::vector<std::string>{"default-config.toml"});
+}
+#endif
 
 #ifndef _WIN32
 TEST_F(SettingsFiles, StoreKeepsThePermissionBits) {
