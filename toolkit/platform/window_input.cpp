@@ -121,6 +121,28 @@ std::int32_t PlatformWindowAdapter::Impl::text_input_position(const TextInput& i
     return static_cast<std::int32_t>(utf8_offset(laid_out.text, text_position_at(laid_out, placement, local)));
 }
 
+QRectF PlatformWindowAdapter::Impl::character_rect(const ItemWeak& item, int position) {
+    const auto located = locate(item);
+    const auto resolved = resolve(item);
+    const TextInput* input = resolved ? resolved->item.as<TextInput>() : nullptr;
+    if (!located || !input || position < 0)
+        return {};
+    const std::string text = input->text.get();
+    const LaidOutText& laid_out =
+        laid_out_text(input, text, resolve_font(text_style(*input), default_font_size()), std::nullopt);
+    if (position >= laid_out.text.size())
+        return {};
+    const TextPlacement placement{QRectF(located->origin, QSizeF(located->size.width, located->size.height)),
+                                  input->horizontal_alignment.get(), input->vertical_alignment.get()};
+    // From the cursor before the character to the one after it, on its line.
+    const QRectF before = text_cursor_rect(laid_out, placement, position, 0);
+    const QRectF after = text_cursor_rect(laid_out, placement, position + 1, 0);
+    const double right = after.top() == before.top() && after.left() > before.left()
+                             ? after.left()
+                             : text_block(laid_out, placement).right();
+    return QRectF(before.left(), before.top(), right - before.left(), before.height());
+}
+
 void PlatformWindowAdapter::Impl::pointer_moved(QPointF position) {
     if (!grab_) {
         deliver_hover(position);

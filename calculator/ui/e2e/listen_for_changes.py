@@ -1,6 +1,6 @@
 """Listens on the accessibility bus while "1+2" and Return are typed into the
 calculator and its theme key is clicked: the result field must announce its
-new value and the theme key its new name, without being asked. Then asks the
+new text and the theme key its new name, without being asked. Then asks the
 window to close."""
 import os
 import sys
@@ -18,7 +18,7 @@ seen = {"value": None, "name": None}
 
 def on_change(event):
     try:
-        if event.type == "object:property-change:accessible-value":
+        if event.type.startswith("object:text-changed:insert") and event.source.getRoleName() in ("text", "entry"):
             seen["value"] = event.source.queryText().getText(0, -1)
         elif event.type == "object:property-change:accessible-name" and event.source.name == "Light":
             seen["name"] = event.source.name
@@ -37,7 +37,7 @@ def main():
     wait_for("the window on the accessibility bus", lambda: find_window(TITLE))
     window_id = x11_window_id(TITLE)
     focus(window_id)
-    pyatspi.Registry.registerEventListener(on_change, "object:property-change:accessible-value",
+    pyatspi.Registry.registerEventListener(on_change, "object:text-changed:insert",
                                            "object:property-change:accessible-name")
     deadline = time.time() + 20
 
