@@ -221,18 +221,18 @@ public:
         return s;
     }
 
-    // Text inputs have a text interface and no value interface: a value
-    // would bring the bus's increase and decrease actions, which a text
-    // cannot do.
+    // Texts and text inputs have a text interface, so that a screen reader
+    // can place their characters; no value interface: a value would bring
+    // the bus's increase and decrease actions, which a text cannot do.
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (role() != QAccessible::EditableText)
-            return nullptr;
-        if (type == QAccessible::TextInterface)
+        const QAccessible::Role r = role();
+        if (type == QAccessible::TextInterface && (r == QAccessible::EditableText || r == QAccessible::StaticText))
             return static_cast<QAccessibleTextInterface*>(this);
         return nullptr;
     }
 
-    // Text interface of text inputs: their value, read-only, no selection.
+    // Text interface: a text input's value or a text's label, read-only, no
+    // selection.
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
@@ -241,13 +241,13 @@ public:
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     QString text(int start, int end) const override {
-        const QString value = text(QAccessible::Value);
+        const QString value = content();
         if (end < 0 || end > value.size())
             end = static_cast<int>(value.size());
         start = std::clamp(start, 0, end);
         return value.mid(start, end - start);
     }
-    int characterCount() const override { return static_cast<int>(text(QAccessible::Value).size()); }
+    int characterCount() const override { return static_cast<int>(content().size()); }
     // In screen coordinates, as the bus hands them on.
     QRect characterRect(int offset) const override {
         const QRectF box = window_.impl().character_rect(item_, offset);
@@ -276,12 +276,16 @@ private:
         return QString::fromStdString(answer);
     }
 
+    QString content() const {
+        return text(role() == QAccessible::EditableText ? QAccessible::Value : QAccessible::Name);
+    }
+
     // The text of a text item that its tree gives no label.
     QString own_text() const {
         const auto resolved = resolve(item_);
         if (!resolved)
             return {};
-        if (const Text* item = resolved->item.as<Text>())
+        if (const FullTextProperties* item = full_text(resolved->item))
             return QString::fromStdString(item->text.get());
         if (const SimpleText* item = resolved->item.as<SimpleText>())
             return QString::fromStdString(item->text.get());

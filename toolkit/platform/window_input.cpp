@@ -124,16 +124,31 @@ std::int32_t PlatformWindowAdapter::Impl::text_input_position(const TextInput& i
 QRectF PlatformWindowAdapter::Impl::character_rect(const ItemWeak& item, int position) {
     const auto located = locate(item);
     const auto resolved = resolve(item);
-    const TextInput* input = resolved ? resolved->item.as<TextInput>() : nullptr;
-    if (!located || !input || position < 0)
+    if (!located || !resolved || position < 0)
         return {};
-    const std::string text = input->text.get();
+    // The text and style of the kinds of item that show a text.
+    std::string text;
+    TextStyle style;
+    if (const TextInput* input = resolved->item.as<TextInput>()) {
+        text = input->text.get();
+        style = text_style(*input);
+    } else if (const FullTextProperties* label = full_text(resolved->item)) {
+        text = label->text.get();
+        style = text_style(*label);
+    } else if (const SimpleText* simple = resolved->item.as<SimpleText>()) {
+        text = simple->text.get();
+        style = text_style(*simple);
+    } else {
+        return {};
+    }
+    const QRectF box(located->origin, QSizeF(located->size.width, located->size.height));
+    const std::optional<float> wrap =
+        style.wrap == TextWrap::WordWrap ? std::optional<float>(located->size.width) : std::nullopt;
     const LaidOutText& laid_out =
-        laid_out_text(input, text, resolve_font(text_style(*input), default_font_size()), std::nullopt);
+        laid_out_text(resolved->item.item, text, resolve_font(style, default_font_size()), wrap);
     if (position >= laid_out.text.size())
         return {};
-    const TextPlacement placement{QRectF(located->origin, QSizeF(located->size.width, located->size.height)),
-                                  input->horizontal_alignment.get(), input->vertical_alignment.get()};
+    const TextPlacement placement{box, style.horizontal_alignment, style.vertical_alignment};
     // From the cursor before the character to the one after it, on its line.
     const QRectF before = text_cursor_rect(laid_out, placement, position, 0);
     const QRectF after = text_cursor_rect(laid_out, placement, position + 1, 0);

@@ -77,6 +77,8 @@ def main():
     window_id = x11_window_id(TITLE)
     focus(window_id)
     failures = check_drawn_only(window, None)
+    if failures:
+        sys.exit("with the help closed:\n" + "\n".join(failures))
     xdotool("key", "--window", str(window_id), "i")
     wait_for("the help panel to open", lambda: not check_drawn_only(window, 0), seconds=10)
     xdotool("key", "--window", str(window_id), "Right")
