@@ -120,6 +120,7 @@ private:
     // the accessibility focus already is replaced by a new object, since a
     // screen reader does not speak the object it is on again.
     ItemAccessible* lead_to(ItemAccessible* child);
+    void drop_retired();
 
     PlatformWindowAdapter::Impl& impl_;
     mutable std::vector<ItemAccessible*> children_;
@@ -129,6 +130,9 @@ private:
     mutable std::vector<ItemAccessible*> added_;
     // The child with the accessibility focus, if any.
     mutable ItemAccessible* led_to_ = nullptr;
+    // The object that the last renewal replaced: it answers until the next
+    // one, for a screen reader still asks the object it leaves about itself.
+    ItemAccessible* retired_ = nullptr;
     bool announced_once_ = false;
     PropertyTracker watch_;
     QTimer announcer_;
@@ -148,6 +152,12 @@ public:
     Announced& announced() { return announced_; }
     bool announces_changes() const { return window_.impl().announces_changes(item_); }
     void set_led_to(bool led_to) { led_to_ = led_to; }
+    // Replaced by a new object for the same item: it still answers, but has
+    // no place and is not shown, so that it is not taken for its successor.
+    void retire() {
+        led_to_ = false;
+        retired_ = true;
+    }
 
     // Tells the bridge that the element is gone, while the bridge can still
     // find its place.
@@ -180,6 +190,8 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override {
+        if (retired_)
+            return {};
         const auto located = window_.impl().locate(item_);
         if (!located)
             return {};
@@ -206,7 +218,7 @@ public:
             return s;
         }
         const auto located = window_.impl().locate(item_);
-        if (!located || !located->drawn) {
+        if (!located || !located->drawn || retired_) {
             s.invisible = true;
             s.offscreen = true;
         }
@@ -303,6 +315,7 @@ private:
     Announced announced_;
     bool removing_ = false;
     bool led_to_ = false;
+    bool retired_ = false;
 };
 
 const std::vector<ItemAccessible*>& WindowAccessible::children() const {
@@ -397,6 +410,19 @@ void WindowAccessible::announce() {
         }
         before = after;
     }
+    // While no outcome has it, the accessibility focus rests on the first
+    // drawn item whose changes are announced, without an event: a screen
+    // reader then starts there rather than on the window, and a key that it
+    // presents after the outcome has arrived does not take it to the outcome
+    // silently (which would keep it from speaking the outcome).
+    if (!led_to_) {
+        for (std::size_t i = 0; i < list.size() && !led_to_; ++i) {
+            if (list[i]->announces_changes() && now[i].drawn) {
+                led_to_ = list[i];
+                led_to_->set_led_to(true);
+            }
+        }
+    }
 }
 
 ItemAccessible* WindowAccessible::lead_to(ItemAccessible* child) {
@@ -405,7 +431,9 @@ ItemAccessible* WindowAccessible::lead_to(ItemAccessible* child) {
         QAccessible::registerAccessibleInterface(renewed);
         *std::find(children_.begin(), children_.end(), child) = renewed;
         child->announce_removal();
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(child));
+        child->retire();
+        drop_retired();
+        retired_ = child;
         QAccessibleEvent created(renewed, QAccessible::ObjectCreated);
         send(created);
         child = renewed;
@@ -419,7 +447,14 @@ ItemAccessible* WindowAccessible::lead_to(ItemAccessible* child) {
     return child;
 }
 
+void WindowAccessible::drop_retired() {
+    if (retired_)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(retired_));
+    retired_ = nullptr;
+}
+
 void WindowAccessible::drop_children() {
+    drop_retired();
     while (!children_.empty()) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(children_.back()));
         children_.pop_back();

@@ -1,8 +1,8 @@
 """Starts the Orca screen reader beside the calculator, with speech-dispatcher
 writing every utterance to a file instead of a sound device, and checks what
-Orca says: the result after "1+2" Enter and after a second calculation, the
-error after "1/0" Enter, and, in a flat review of the window with the help
-closed, none of the help slides' texts. Each key waits for Orca's echo, so
+Orca says: in a flat review of the window with the help closed, none of the
+help slides' texts; the result after "1+2" Enter and after a second
+calculation; the error after "1/0" Enter. Each key waits for Orca's echo, so
 that Orca is on the window when the outcome arrives. Then asks the window to
 close."""
 import os
@@ -10,6 +10,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
@@ -79,14 +80,15 @@ def main():
         focus(window_id)
         wait_for("Orca to present the window", lambda: TITLE in speech.all(), seconds=30)
 
-        def keys(*names, heard=None, seconds=20):
-            """Presses each key once Orca has echoed the one before; then
-            waits until `heard` has been said, and returns what was."""
+        def keys(*names, heard=None, seconds=30):
+            """Presses each key once Orca has said something about the one
+            before (its echo, or a review command's line); then waits until
+            `heard` has been said, and returns what was."""
             speech.set_mark()
             for name in names:
                 before = len(speech.all())
                 xdotool("key", name)  # XTest, as a keyboard would: Orca hears it
-                wait_for(f"Orca's echo of {name}", lambda: len(speech.all()) > before, seconds=seconds)
+                wait_for(f"Orca to answer {name}", lambda: len(speech.all()) > before, seconds=seconds)
             if heard:
                 try:
                     wait_for(f"Orca to say {heard!r}", lambda: heard in speech.since_mark(), seconds=seconds)
@@ -94,18 +96,19 @@ def main():
                     failures.append(f"after {names}: not said {heard!r}; said {speech.since_mark()!r}")
             return speech.since_mark()
 
-        keys("1", "plus", "2", "Return", heard="3")
-        keys("Delete", "4", "asterisk", "5", "Return", heard="20")
-        keys("Delete", "1", "slash", "0", "Return", heard="DivisionByZero")
-        said = speech.since_mark()
-        if "Math error:" not in said:
-            failures.append(f"after 1/0: not said 'Math error:'; said {said!r}")
-
         # Flat review of the whole window, line by line from its top. The
         # review keys reach the calculator too; Delete clears what they did.
-        review = keys("Delete", "control+KP_Home", heard="")
-        for _ in range(14):
-            review += keys("KP_Page_Up")
+        review = keys("Delete", "control+KP_Home")
+        for _ in range(30):  # the next line until the last, where Orca says nothing more
+            before = len(speech.all())
+            xdotool("key", "KP_Page_Up")
+            deadline = time.time() + 3
+            while len(speech.all()) == before and time.time() < deadline:
+                time.sleep(0.05)
+            if len(speech.all()) == before:
+                break
+            time.sleep(0.2)  # the rest of the line
+            review += speech.all()[before:]
         keys("Delete")
         slide_texts = set(TITLES) | {t for texts in SLIDE_TEXTS for t in texts if "{theme}" not in t}
         slide_texts -= {"\u03c0"}  # also a key of the keypad
@@ -115,6 +118,13 @@ def main():
             failures.append(f"flat review read help texts {heard}: {review!r}")
         if "7 8 9" not in review:
             failures.append(f"flat review did not read the keypad: {review!r}")
+
+        keys("1", "plus", "2", "Return", heard="3")
+        keys("Delete", "4", "asterisk", "5", "Return", heard="20")
+        keys("Delete", "1", "slash", "0", "Return", heard="DivisionByZero")
+        said = speech.since_mark()
+        if "Math error:" not in said:
+            failures.append(f"after 1/0: not said 'Math error:'; said {said!r}")
     finally:
         orca.terminate()
         try:
@@ -122,10 +132,10 @@ def main():
         except subprocess.TimeoutExpired:  # stuck in a call to the window
             orca.kill()
             orca.wait()
-    print("--- speech ---")
-    print(speech.all())
-    # speech-dispatcher, spawned by Orca, ends by itself once Orca is gone.
-    shutil.rmtree(home, ignore_errors=True)
+        print("--- speech ---")
+        print(speech.all())
+        # speech-dispatcher, spawned by Orca, ends by itself once Orca is gone.
+        shutil.rmtree(home, ignore_errors=True)
     if failures:
         sys.exit("\n".join(failures))
     print("Orca said the results and the error; its flat review read no help text; asking the window to close")

@@ -145,9 +145,11 @@ TEST(MainWindowScene, AccessibilityAnnouncesWhatChangedWithoutBeingAsked) {
     const auto typed = scene.accessible_events();
     EXPECT_TRUE(has_event(typed, "added", "text", "1"));
     EXPECT_TRUE(has_event(typed, "added", "text", "+"));
-    // The outcome leads a screen reader to the result: the focus goes there.
+    // The outcome leads a screen reader to the result: the focus goes there,
+    // on a new object, for the focus rests on the result field from the start
+    // and a screen reader speaks none that it is on already.
+    EXPECT_TRUE(has_event(typed, "added", "text input", "", "3"));
     EXPECT_TRUE(has_event(typed, "focus", "text input", "", "3"));
-    EXPECT_TRUE(has_event(typed, "text", "text input", "", "3"));
 
     const tk::Rect theme_key = scene.rect_of(node::kThemeKey);
     scene.click(center_of(theme_key).x, center_of(theme_key).y);
@@ -155,8 +157,7 @@ TEST(MainWindowScene, AccessibilityAnnouncesWhatChangedWithoutBeingAsked) {
     EXPECT_TRUE(has_event(themed, "name", "text", "Light"));
     EXPECT_FALSE(has_event(themed, "text", "text input", "", "3"));  // only what changed
 
-    // A second outcome on the same field: a new object takes the focus, for a
-    // screen reader speaks none that it is on already.
+    // A second outcome on the same field: again a new object.
     scene.press(Key::Delete);
     scene.type("4*5");
     scene.press(Key::Return);
