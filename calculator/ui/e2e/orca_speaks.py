@@ -70,17 +70,27 @@ def main():
     home = tempfile.mkdtemp(prefix="orca-home-")
     env, log = private_speech(home)
     speech = Speech(log)
-    orca = subprocess.Popen(["orca", "--replace", "-u", os.path.join(home, "orca")], env=env,
+    # Orca starts only while no other Orca of this user runs anywhere on the
+    # machine (its --replace would kill them all): the test runs alone.
+    orca = subprocess.Popen(["orca", "-u", os.path.join(home, "orca")], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     failures = []
     try:
-        wait_for("Orca to speak", lambda: "Screen reader on" in speech.all(), seconds=60)
+        def started():
+            if orca.poll() is not None:
+                print("skipped: Orca did not start (another Orca of this user runs?)")
+                sys.exit(77)
+            return "Screen reader on" in speech.all()
+
+        wait_for("Orca to speak", started, seconds=60)
         wait_for("the window on the accessibility bus", lambda: find_window(TITLE))
         window_id = x11_window_id(TITLE)
         focus(window_id)
         wait_for("Orca to present the window", lambda: TITLE in speech.all(), seconds=30)
 
-        def keys(*names, heard=None, seconds=30):
+        # Orca and the accessibility registry now and then stall each other
+        # for the bus's 25-s call timeout: a wait outlasts that.
+        def keys(*names, heard=None, seconds=60):
             """Presses each key once Orca has said something about the one
             before (its echo, or a review command's line); then waits until
             `heard` has been said, and returns what was."""
@@ -98,7 +108,7 @@ def main():
 
         # Flat review of the whole window, line by line from its top. The
         # review keys reach the calculator too; Delete clears what they did.
-        review = keys("Delete", "control+KP_Home")
+        review = keys("control+KP_Home")
         for _ in range(30):  # the next line until the last, where Orca says nothing more
             before = len(speech.all())
             xdotool("key", "KP_Page_Up")
@@ -111,8 +121,7 @@ def main():
             review += speech.all()[before:]
         keys("Delete")
         slide_texts = set(TITLES) | {t for texts in SLIDE_TEXTS for t in texts if "{theme}" not in t}
-        slide_texts -= {"\u03c0"}  # also a key of the keypad
-        # Short ones (")", "Authors:") may be part of a key's or a line's text.
+        # Short ones (")", "\u03c0", "Authors:") may be part of a key's or a line's text.
         heard = [t for t in slide_texts if len(t) > 8 and t.split("\n")[0] in review]
         if heard:
             failures.append(f"flat review read help texts {heard}: {review!r}")
