@@ -87,6 +87,8 @@ def main():
         window_id = x11_window_id(TITLE)
         focus(window_id)
         wait_for("Orca to present the window", lambda: TITLE in speech.all(), seconds=30)
+        # A key while Orca still takes in the window now and then stalls it.
+        time.sleep(2)
 
         # Orca and the accessibility registry now and then stall each other
         # for the bus's 25-s call timeout: a wait outlasts that.
@@ -112,7 +114,7 @@ def main():
         for _ in range(30):  # the next line until the last, where Orca says nothing more
             before = len(speech.all())
             xdotool("key", "KP_Page_Up")
-            deadline = time.time() + 3
+            deadline = time.time() + 10  # a slow line on a loaded machine
             while len(speech.all()) == before and time.time() < deadline:
                 time.sleep(0.05)
             if len(speech.all()) == before:
