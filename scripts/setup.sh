@@ -14,6 +14,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   xvfb xauth xdotool x11-apps dbus dbus-x11 at-spi2-core python3 python3-pyatspi
   qt6-wayland weston
+  # the screen-reader test: Orca speaking through speech-dispatcher to a file
+  orca speech-dispatcher
   # dispersio's fuzz target (clang, libFuzzer) and its peak-memory check (GNU time)
   clang libclang-rt-14-dev time
 )

@@ -112,6 +112,10 @@ std::variant<MainWindow, tk::platform::PlatformError> main_window_new(WindowSetu
         tk::fatal("the renderer refused the embedded font: " + error->description);
     }
     adapter.set_focus_item(tree, node::kFocusScope);
+    // A screen reader speaks the outcome of an evaluation: the result, or
+    // the error while it is shown.
+    adapter.announce_changes_of(tree, node::kResultText);
+    adapter.announce_changes_of(tree, node::kErrorText);
     return MainWindow(std::move(tree));
 }
 

@@ -6,6 +6,12 @@
 // were last announced are read inside a property tracker, and when one of
 // them (or the set of item trees) changes, the next turn of the event loop
 // compares and sends the change events.
+//
+// An item is reported showing only while some of it is drawn: inside the
+// window and not cut away by a clip above it. When an item whose changes are
+// announced (the outcome of what the user did) changes its text while drawn,
+// the screen reader is led to it by the accessibility focus: a screen reader
+// speaks the object that takes the focus, and reads it when asked where it is.
 #include "toolkit/platform/qt_window.hpp"
 #include "toolkit/platform/window_walk.hpp"
 
@@ -55,6 +61,7 @@ struct Announced {
     QString name;
     QString value;
     bool focused = false;
+    bool drawn = false;
 };
 
 class WindowAccessible final : public QAccessibleObject {
@@ -109,6 +116,11 @@ private:
     }
     // Sends the events for what changed since the last announcement.
     void announce();
+    // Leads the screen reader to a child whose text changed. One that has
+    // the accessibility focus already is replaced by a new object, since a
+    // screen reader does not speak the object it is on again.
+    ItemAccessible* lead_to(ItemAccessible* child);
+    void drop_retired();
 
     PlatformWindowAdapter::Impl& impl_;
     mutable std::vector<ItemAccessible*> children_;
@@ -116,14 +128,17 @@ private:
     // Children added since the last announcement (the removed ones are
     // announced as they go).
     mutable std::vector<ItemAccessible*> added_;
+    // The child with the accessibility focus, if any.
+    mutable ItemAccessible* led_to_ = nullptr;
+    // The object that the last renewal replaced: it answers until the next
+    // one, for a screen reader still asks the object it leaves about itself.
+    ItemAccessible* retired_ = nullptr;
     bool announced_once_ = false;
     PropertyTracker watch_;
     QTimer announcer_;
 };
 
-class ItemAccessible final : public QAccessibleInterface,
-                             public QAccessibleTextInterface,
-                             public QAccessibleValueInterface {
+class ItemAccessible final : public QAccessibleInterface, public QAccessibleTextInterface {
 public:
     ItemAccessible(WindowAccessible& window, ItemWeak item) : window_(window), item_(std::move(item)) {}
 
@@ -131,9 +146,18 @@ public:
 
     // What it shows now, read so that a tracker around the call records it.
     Announced shown() const {
-        return {text(QAccessible::Name), text(QAccessible::Value), has_focus()};
+        const auto located = window_.impl().locate(item_);
+        return {text(QAccessible::Name), text(QAccessible::Value), has_focus(), located && located->drawn};
     }
     Announced& announced() { return announced_; }
+    bool announces_changes() const { return window_.impl().announces_changes(item_); }
+    void set_led_to(bool led_to) { led_to_ = led_to; }
+    // Replaced by a new object for the same item: it still answers, but has
+    // no place and is not shown, so that it is not taken for its successor.
+    void retire() {
+        led_to_ = false;
+        retired_ = true;
+    }
 
     // Tells the bridge that the element is gone, while the bridge can still
     // find its place.
@@ -156,7 +180,7 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
             case QAccessible::Name:
-                return ask(AccessibleStringProperty::Label).value_or(QString());
+                return ask(AccessibleStringProperty::Label).value_or(own_text());
             case QAccessible::Value:
                 return ask(AccessibleStringProperty::Value).value_or(QString());
             default:
@@ -166,6 +190,8 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override {
+        if (retired_)
+            return {};
         const auto located = window_.impl().locate(item_);
         if (!located)
             return {};
@@ -178,7 +204,11 @@ public:
         const ItemTreeRc tree = item_.tree.upgrade();
         if (!tree)
             return QAccessible::NoRole;
-        return qt_role(tree.vtable().accessible_role(tree.borrow(), item_.index));
+        const QAccessible::Role given = qt_role(tree.vtable().accessible_role(tree.borrow(), item_.index));
+        // A text that its tree describes not, shown for its announcements.
+        if (given == QAccessible::NoRole && announces_changes())
+            return QAccessible::StaticText;
+        return given;
     }
 
     QAccessible::State state() const override {
@@ -187,36 +217,34 @@ public:
             s.invisible = true;
             return s;
         }
+        const auto located = window_.impl().locate(item_);
+        if (!located || !located->drawn || retired_) {
+            s.invisible = true;
+            s.offscreen = true;
+        }
         const bool input = role() == QAccessible::EditableText;
         if (ask(AccessibleStringProperty::ReadOnly) == QStringLiteral("true"))
             s.readOnly = true;
         // Only text inputs say whether they are enabled; other items are.
         if (input && ask(AccessibleStringProperty::Enabled) != QStringLiteral("true"))
             s.disabled = true;
-        s.focusable = input && !s.disabled;
-        s.focused = input && has_focus();
+        s.focusable = (input && !s.disabled) || announces_changes();
+        s.focused = (input && has_focus()) || led_to_;
         return s;
     }
 
+    // Texts and text inputs have a text interface, so that a screen reader
+    // can place their characters; no value interface: a value would bring
+    // the bus's increase and decrease actions, which a text cannot do.
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (role() != QAccessible::EditableText)
-            return nullptr;
-        if (type == QAccessible::TextInterface)
+        const QAccessible::Role r = role();
+        if (type == QAccessible::TextInterface && (r == QAccessible::EditableText || r == QAccessible::StaticText))
             return static_cast<QAccessibleTextInterface*>(this);
-        // The value, for the bus's value-changed events.
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
         return nullptr;
     }
 
-    // Value interface of text inputs: their text, read-only, without bounds.
-    QVariant currentValue() const override { return text(QAccessible::Value); }
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return {}; }
-    QVariant minimumValue() const override { return {}; }
-    QVariant minimumStepSize() const override { return {}; }
-
-    // Text interface of text inputs: their value, read-only, no selection.
+    // Text interface: a text input's value or a text's label, read-only, no
+    // selection.
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
@@ -225,18 +253,27 @@ public:
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     QString text(int start, int end) const override {
-        const QString value = text(QAccessible::Value);
+        const QString value = content();
         if (end < 0 || end > value.size())
             end = static_cast<int>(value.size());
         start = std::clamp(start, 0, end);
         return value.mid(start, end - start);
     }
-    int characterCount() const override { return static_cast<int>(text(QAccessible::Value).size()); }
-    QRect characterRect(int) const override { return {}; }
+    int characterCount() const override { return static_cast<int>(content().size()); }
+    // In screen coordinates, as the bus hands them on.
+    QRect characterRect(int offset) const override {
+        const QRectF box = window_.impl().character_rect(item_, offset);
+        if (box.isEmpty())
+            return {};
+        const QPoint origin = window()->mapToGlobal(box.topLeft().toPoint());
+        return QRect(origin, QSize(std::max(1, qRound(box.width())), std::max(1, qRound(box.height()))));
+    }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
+    // The whole text is one run without attributes.
     QString attributes(int, int* start, int* end) const override {
-        *start = *end = 0;
+        *start = 0;
+        *end = characterCount();
         return {};
     }
 
@@ -251,6 +288,22 @@ private:
         return QString::fromStdString(answer);
     }
 
+    QString content() const {
+        return text(role() == QAccessible::EditableText ? QAccessible::Value : QAccessible::Name);
+    }
+
+    // The text of a text item that its tree gives no label.
+    QString own_text() const {
+        const auto resolved = resolve(item_);
+        if (!resolved)
+            return {};
+        if (const FullTextProperties* item = full_text(resolved->item))
+            return QString::fromStdString(item->text.get());
+        if (const SimpleText* item = resolved->item.as<SimpleText>())
+            return QString::fromStdString(item->text.get());
+        return {};
+    }
+
     bool has_focus() const {
         const auto resolved = resolve(item_);
         const TextInput* input = resolved ? resolved->item.as<TextInput>() : nullptr;
@@ -261,6 +314,8 @@ private:
     ItemWeak item_;
     Announced announced_;
     bool removing_ = false;
+    bool led_to_ = false;
+    bool retired_ = false;
 };
 
 const std::vector<ItemAccessible*>& WindowAccessible::children() const {
@@ -287,6 +342,8 @@ const std::vector<ItemAccessible*>& WindowAccessible::children() const {
         if (!gone)
             continue;
         std::erase(added_, gone);
+        if (gone == led_to_)
+            led_to_ = nullptr;
         if (announced_once_)
             gone->announce_removal();
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(gone));
@@ -317,6 +374,23 @@ void WindowAccessible::announce() {
             QAccessibleEvent event(child, QAccessible::ObjectCreated);
             send(event);
         } else if (!first) {
+            if (after.drawn != before.drawn) {
+                QAccessibleEvent event(child, after.drawn ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+                send(event);
+            }
+            const bool changed = after.name != before.name || after.value != before.value;
+            const bool outcome = child->announces_changes() && after.drawn &&
+                                 (changed || !before.drawn) && !(after.name.isEmpty() && after.value.isEmpty());
+            if (outcome) {
+                // The focus comes first: a screen reader ignores a change of
+                // text whose cause it does not know, unless it is on the
+                // object already.
+                ItemAccessible* led = lead_to(child);
+                if (led != child) {
+                    led->announced() = after;
+                    continue;
+                }
+            }
             if (after.name != before.name) {
                 QAccessibleEvent event(child, QAccessible::NameChanged);
                 send(event);
@@ -324,9 +398,11 @@ void WindowAccessible::announce() {
             if (after.value != before.value) {
                 QAccessibleTextUpdateEvent text_event(child, 0, before.value, after.value);
                 send(text_event);
-                QAccessibleValueChangeEvent value_event(child, after.value);
-                send(value_event);
             }
+        }
+        if (child == led_to_ && !after.drawn) {
+            child->set_led_to(false);
+            led_to_ = nullptr;
         }
         if (!first && after.focused && !before.focused) {
             QAccessibleEvent event(child, QAccessible::Focus);
@@ -334,9 +410,51 @@ void WindowAccessible::announce() {
         }
         before = after;
     }
+    // While no outcome has it, the accessibility focus rests on the first
+    // drawn item whose changes are announced, without an event: a screen
+    // reader then starts there rather than on the window, and a key that it
+    // presents after the outcome has arrived does not take it to the outcome
+    // silently (which would keep it from speaking the outcome).
+    if (!led_to_) {
+        for (std::size_t i = 0; i < list.size() && !led_to_; ++i) {
+            if (list[i]->announces_changes() && now[i].drawn) {
+                led_to_ = list[i];
+                led_to_->set_led_to(true);
+            }
+        }
+    }
+}
+
+ItemAccessible* WindowAccessible::lead_to(ItemAccessible* child) {
+    if (child == led_to_) {
+        auto* renewed = new ItemAccessible(*this, child->item());
+        QAccessible::registerAccessibleInterface(renewed);
+        *std::find(children_.begin(), children_.end(), child) = renewed;
+        child->announce_removal();
+        child->retire();
+        drop_retired();
+        retired_ = child;
+        QAccessibleEvent created(renewed, QAccessible::ObjectCreated);
+        send(created);
+        child = renewed;
+    } else if (led_to_) {
+        led_to_->set_led_to(false);
+    }
+    led_to_ = child;
+    child->set_led_to(true);
+    QAccessibleEvent focus(child, QAccessible::Focus);
+    send(focus);
+    return child;
+}
+
+void WindowAccessible::drop_retired() {
+    if (retired_)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(retired_));
+    retired_ = nullptr;
 }
 
 void WindowAccessible::drop_children() {
+    drop_retired();
     while (!children_.empty()) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(children_.back()));
         children_.pop_back();

@@ -98,11 +98,22 @@ public:
         ItemWeak item;
         QPointF origin;  // the item's top-left corner, window coordinates
         Size size;
+        // Whether any of it is drawn: inside the window and not cut away by
+        // a clip above it.
+        bool drawn = true;
     };
-    // Every accessible item node in tree order, for the accessibility bridge.
+    // Every accessible item node in tree order, and every item whose changes
+    // are announced, for the accessibility bridge.
     std::vector<Located> accessible_items();
-    // The item's current place, if it is still shown.
+    // The item's current place, if it is still in the tree.
     std::optional<Located> locate(const ItemWeak& item);
+
+    // Items whose changes a screen reader is told of as they happen.
+    void announce_changes_of(const ItemTreeRc& tree, std::uint32_t index);
+    bool announces_changes(const ItemWeak& item) const;
+    // The rectangle of a text input's character at a UTF-16 position, in
+    // window coordinates; empty when there is none.
+    QRectF character_rect(const ItemWeak& item, int position);
 
     WindowAccessible* accessible = nullptr;
 
@@ -156,6 +167,8 @@ private:
     bool shown_ = false;
     QEventLoop* loop_ = nullptr;
     QMetaObject::Connection pass_hook_;
+
+    std::vector<ItemWeak> announced_items_;
 
     ItemWeak focus_scope_;
     ItemWeak focus_item_;

@@ -115,32 +115,77 @@ void PlatformWindowAdapter::Impl::update_window_properties() {
         window_->resize(window_->size().expandedTo(minimum));
 }
 
+namespace {
+
+// Walks the items with the part of the window each one may draw in: the
+// window less what the clipping clips above it cut away. `f` gets each item
+// and whether any of it is drawn, and says whether to go on into its
+// children.
+template <class F>
+void walk_drawn(const ItemTreeWeak& root, QSizeF window, const F& f) {
+    std::vector<QRectF> clips{QRectF(QPointF(0, 0), window)};
+    std::vector<bool> pushed;
+    walk_items(
+        root, TraversalOrder::FrontToBack,
+        [&](const WalkedItem& w) {
+            const QRectF box(w.origin, QSizeF(w.geometry.width, w.geometry.height));
+            const QRectF drawn = clips.back().intersected(box);
+            const Step step = f(w, !drawn.isEmpty());
+            const Clip* clip = w.item.as<Clip>();
+            const bool clips_children = step == Step::Enter && clip && clip->clip.get();
+            if (clips_children)
+                clips.push_back(drawn);
+            pushed.push_back(clips_children);
+            return step;
+        },
+        [&](const WalkedItem&) {
+            if (pushed.back())
+                clips.pop_back();
+            pushed.pop_back();
+            return false;
+        });
+}
+
+}  // namespace
+
 std::optional<PlatformWindowAdapter::Impl::Located> PlatformWindowAdapter::Impl::locate(const ItemWeak& wanted) {
     std::optional<Located> found;
-    walk_items(
-        root_, TraversalOrder::FrontToBack,
-        [&](const WalkedItem& w) {
-            if (w.index != wanted.index || w.tree.downgrade() != wanted.tree)
-                return Step::Enter;
-            found = w.located();
-            return Step::Stop;
-        },
-        kNothingAfter);
+    walk_drawn(root_, window_->size(), [&](const WalkedItem& w, bool drawn) {
+        if (found)
+            return Step::Skip;
+        if (w.index != wanted.index || w.tree.downgrade() != wanted.tree)
+            return Step::Enter;
+        found = w.located();
+        found->drawn = drawn;
+        return Step::Skip;
+    });
     return found;
 }
 
 std::vector<PlatformWindowAdapter::Impl::Located> PlatformWindowAdapter::Impl::accessible_items() {
     std::vector<Located> items;
-    walk_items(
-        root_, TraversalOrder::FrontToBack,
-        [&](const WalkedItem& w) {
-            const std::span<const ItemTreeNode> nodes = w.tree.vtable().item_tree_nodes(w.tree.borrow());
-            if (w.index < nodes.size() && nodes[w.index].accessible)
-                items.push_back(w.located());
-            return Step::Enter;
-        },
-        kNothingAfter);
+    walk_drawn(root_, window_->size(), [&](const WalkedItem& w, bool drawn) {
+        const std::span<const ItemTreeNode> nodes = w.tree.vtable().item_tree_nodes(w.tree.borrow());
+        Located located = w.located();
+        if ((w.index < nodes.size() && nodes[w.index].accessible) || announces_changes(located.item)) {
+            located.drawn = drawn;
+            items.push_back(located);
+        }
+        return Step::Enter;
+    });
     return items;
+}
+
+void PlatformWindowAdapter::Impl::announce_changes_of(const ItemTreeRc& tree, std::uint32_t index) {
+    ItemWeak item{tree.downgrade(), index};
+    if (!announces_changes(item))
+        announced_items_.push_back(std::move(item));
+    invalidate_accessible_children(*this);
+}
+
+bool PlatformWindowAdapter::Impl::announces_changes(const ItemWeak& item) const {
+    return std::any_of(announced_items_.begin(), announced_items_.end(),
+                       [&](const ItemWeak& known) { return same_item(known, item); });
 }
 
 // ---------------------------------------------------------------------------
@@ -329,6 +374,10 @@ std::optional<PlatformError> PlatformWindowAdapter::register_font_from_memory(st
 
 void PlatformWindowAdapter::set_focus_item(const ItemTreeRc& tree, std::uint32_t index) {
     impl_->set_focus_item(tree, index);
+}
+
+void PlatformWindowAdapter::announce_changes_of(const ItemTreeRc& tree, std::uint32_t index) {
+    impl_->announce_changes_of(tree, index);
 }
 
 PlatformWindowAdapter& platform_adapter(WindowAdapter& adapter) {

@@ -63,6 +63,13 @@ public:
     // Gives the keyboard focus to an item: a focus scope or a text input.
     void set_focus_item(const ItemTreeRc& tree, std::uint32_t index);
 
+    // Marks an item whose changes a screen reader is told of as they happen,
+    // as the outcome of what the user did: when its text changes to another
+    // one while it is drawn, the screen reader is led to it. A text item so
+    // marked is described to assistive technology even when its tree gives it
+    // no role. Draws nothing.
+    void announce_changes_of(const ItemTreeRc& tree, std::uint32_t index);
+
     class Impl;
     Impl& impl() { return *impl_; }
 

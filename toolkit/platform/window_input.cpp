@@ -121,6 +121,43 @@ std::int32_t PlatformWindowAdapter::Impl::text_input_position(const TextInput& i
     return static_cast<std::int32_t>(utf8_offset(laid_out.text, text_position_at(laid_out, placement, local)));
 }
 
+QRectF PlatformWindowAdapter::Impl::character_rect(const ItemWeak& item, int position) {
+    const auto located = locate(item);
+    const auto resolved = resolve(item);
+    if (!located || !resolved || position < 0)
+        return {};
+    // The text and style of the kinds of item that show a text.
+    std::string text;
+    TextStyle style;
+    if (const TextInput* input = resolved->item.as<TextInput>()) {
+        text = input->text.get();
+        style = text_style(*input);
+    } else if (const FullTextProperties* label = full_text(resolved->item)) {
+        text = label->text.get();
+        style = text_style(*label);
+    } else if (const SimpleText* simple = resolved->item.as<SimpleText>()) {
+        text = simple->text.get();
+        style = text_style(*simple);
+    } else {
+        return {};
+    }
+    const QRectF box(located->origin, QSizeF(located->size.width, located->size.height));
+    const std::optional<float> wrap =
+        style.wrap == TextWrap::WordWrap ? std::optional<float>(located->size.width) : std::nullopt;
+    const LaidOutText& laid_out =
+        laid_out_text(resolved->item.item, text, resolve_font(style, default_font_size()), wrap);
+    if (position >= laid_out.text.size())
+        return {};
+    const TextPlacement placement{box, style.horizontal_alignment, style.vertical_alignment};
+    // From the cursor before the character to the one after it, on its line.
+    const QRectF before = text_cursor_rect(laid_out, placement, position, 0);
+    const QRectF after = text_cursor_rect(laid_out, placement, position + 1, 0);
+    const double right = after.top() == before.top() && after.left() > before.left()
+                             ? after.left()
+                             : text_block(laid_out, placement).right();
+    return QRectF(before.left(), before.top(), right - before.left(), before.height());
+}
+
 void PlatformWindowAdapter::Impl::pointer_moved(QPointF position) {
     if (!grab_) {
         deliver_hover(position);

@@ -92,4 +92,11 @@ inline std::optional<Resolved> resolve(const ItemWeak& weak) {
     return Resolved{std::move(tree), item};
 }
 
+// The text properties of a wrapping or styled text item, if it is one.
+inline const FullTextProperties* full_text(ItemRef item) {
+    if (const Text* text = item.as<Text>())
+        return text;
+    return item.as<StyledText>();
+}
+
 }  // namespace tk::platform

@@ -31,7 +31,8 @@ def texts(window):
     found = []
     for node in descendants(window):
         role = node.getRoleName()
-        if role not in ("label", "text", "entry", "static"):
+        # What is not drawn (the closed error field's text) has no place.
+        if role not in ("label", "text", "entry", "static") or not node.getState().contains(pyatspi.STATE_SHOWING):
             continue
         box = extents(node)
         text = "value:" + node.queryText().getText(0, -1) if role in ("text", "entry") and node.name == "" else node.name

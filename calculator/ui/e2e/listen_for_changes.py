@@ -1,6 +1,7 @@
 """Listens on the accessibility bus while "1+2" and Return are typed into the
-calculator and its theme key is clicked: the result field must announce its
-new value and the theme key its new name, without being asked. Then asks the
+calculator and its theme key is clicked: the result must take the focus with
+its new text (so a screen reader speaks it) and the theme key announce its new
+name, without being asked. Then asks the
 window to close."""
 import os
 import sys
@@ -18,7 +19,8 @@ seen = {"value": None, "name": None}
 
 def on_change(event):
     try:
-        if event.type == "object:property-change:accessible-value":
+        if event.type.startswith("object:state-changed:focused") and event.detail1 \
+                and event.source.getRoleName() in ("text", "entry"):
             seen["value"] = event.source.queryText().getText(0, -1)
         elif event.type == "object:property-change:accessible-name" and event.source.name == "Light":
             seen["name"] = event.source.name
@@ -37,7 +39,7 @@ def main():
     wait_for("the window on the accessibility bus", lambda: find_window(TITLE))
     window_id = x11_window_id(TITLE)
     focus(window_id)
-    pyatspi.Registry.registerEventListener(on_change, "object:property-change:accessible-value",
+    pyatspi.Registry.registerEventListener(on_change, "object:state-changed:focused",
                                            "object:property-change:accessible-name")
     deadline = time.time() + 20
 

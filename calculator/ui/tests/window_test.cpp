@@ -186,18 +186,40 @@ TEST(MainWindowScene, AccessibilityAnnouncesWhatChangedWithoutBeingAsked) {
     const auto typed = scene.accessible_events();
     EXPECT_TRUE(has_event(typed, "added", "text", "1"));
     EXPECT_TRUE(has_event(typed, "added", "text", "+"));
-    EXPECT_TRUE(has_event(typed, "value", "text input", "", "3"));
-    EXPECT_TRUE(has_event(typed, "text", "text input", "", "3"));
+    // The outcome leads a screen reader to the result: the focus goes there,
+    // on a new object, for the focus rests on the result field from the start
+    // and a screen reader speaks none that it is on already.
+    EXPECT_TRUE(has_event(typed, "added", "text input", "", "3"));
+    EXPECT_TRUE(has_event(typed, "focus", "text input", "", "3"));
 
     const tk::Rect theme_key = scene.rect_of(node::kThemeKey);
     scene.click(centre(theme_key).x, centre(theme_key).y);
     const auto themed = scene.accessible_events();
     EXPECT_TRUE(has_event(themed, "name", "text", "Light"));
-    EXPECT_FALSE(has_event(themed, "value", "text input", "", "3"));  // only what changed
+    EXPECT_FALSE(has_event(themed, "text", "text input", "", "3"));  // only what changed
+
+    // A second outcome on the same field: again a new object.
+    scene.press(Key::Delete);
+    scene.type("4*5");
+    scene.press(Key::Return);
+    const auto again = scene.accessible_events();
+    EXPECT_TRUE(has_event(again, "added", "text input", "", "20"));
+    EXPECT_TRUE(has_event(again, "focus", "text input", "", "20"));
+
+    // A failure: the error, which its tree does not describe, is exposed
+    // while shown and takes the focus.
+    scene.press(Key::Delete);
+    scene.type("1/0");
+    scene.press(Key::Return);
+    scene.step(100);  // the error field opens
+    EXPECT_TRUE(has_event(scene.accessible_events(), "focus", "text", "Math error:\nDivisionByZero"));
+    scene.press(Key::Delete);
+    scene.type("4*5");
+    scene.press(Key::Return);
 
     const tk::Rect result = scene.rect_of(node::kResultText);
     scene.click(result.x + 5, result.y + 25);
-    EXPECT_TRUE(has_event(scene.accessible_events(), "focus", "text input", "", "3"));
+    EXPECT_TRUE(has_event(scene.accessible_events(), "focus", "text input", "", "20"));
 
     scene.type("i");
     scene.press(Key::Right);

@@ -512,6 +512,38 @@ TEST_F(WindowTest, AccessibleInterfacesAreStableAndOfferTheInputsText) {
     EXPECT_EQ(input->textInterface()->text(0, 4), QStringLiteral("1268"));
 }
 
+// What a screen reader reviews: only what is drawn shows, and the texts'
+// characters have their places on the screen.
+TEST_F(WindowTest, AccessibleItemsShowWhileInTheWindowAndPlaceTheirCharacters) {
+    TkWindow& qt_window = adapter_->impl().window();
+    QAccessibleInterface* root = qt_window.accessibleRoot();
+    ASSERT_EQ(root->childCount(), 3);
+    QAccessibleInterface* label = root->child(0);
+    QAccessibleInterface* input = root->child(2);
+    EXPECT_FALSE(label->state().invisible);
+    record_->geometry[demo::kLabel] = {250, 60, 130, 30};  // right of the 240-px window
+    EXPECT_TRUE(label->state().invisible);
+    record_->geometry[demo::kLabel] = {10, 60, 130, 30};
+    EXPECT_FALSE(label->state().invisible);
+
+    for (QAccessibleInterface* text : {label, input}) {
+        QAccessibleTextInterface* chars = text->textInterface();
+        ASSERT_NE(chars, nullptr);
+        ASSERT_GT(chars->characterCount(), 0);
+        int left = text->rect().left();
+        for (int i = 0; i < chars->characterCount(); ++i) {
+            const QRect box = chars->characterRect(i);
+            EXPECT_FALSE(box.isEmpty()) << i;
+            EXPECT_TRUE(text->rect().contains(box)) << i;
+            EXPECT_GE(box.left(), left) << i;  // left to right
+            left = box.left();
+        }
+        EXPECT_TRUE(chars->characterRect(chars->characterCount()).isEmpty());
+    }
+    // A read-only text has no value to step: no increase or decrease.
+    EXPECT_EQ(input->valueInterface(), nullptr);
+}
+
 TEST_F(WindowTest, AccessibleItemsOfADestroyedTreeAnswerGone) {
     QAccessibleInterface* root = adapter_->impl().window().accessibleRoot();
     ASSERT_EQ(root->childCount(), 3);

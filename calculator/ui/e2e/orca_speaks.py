@@ -1,0 +1,156 @@
+"""Starts the Orca screen reader beside the calculator, with speech-dispatcher
+writing every utterance to a file instead of a sound device, and checks what
+Orca says: in a flat review of the window with the help closed, none of the
+help slides' texts; the result after "1+2" Enter and after a second
+calculation; the error after "1/0" Enter. Each key waits for Orca's echo, so
+that Orca is on the window when the outcome arrives. Then asks the window to
+close."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
+from desktop import find_window, focus, request_close, wait_for, x11_window_id, xdotool  # noqa: E402
+from help_texts import SLIDE_TEXTS, TITLES  # noqa: E402
+
+TITLE = "Orvel - calculator"
+
+# speech-dispatcher's generic module runs a command per utterance; libao's
+# null driver takes the audio it opens anyway.
+SPEECHD_CONF = """LogLevel 3
+LogDir "{home}"
+AudioOutputMethod "libao"
+AddModule "file" "sd_generic" "file.conf"
+DefaultModule "file"
+DefaultLanguage "en"
+"""
+FILE_MODULE_CONF = """GenericExecuteSynth "echo \\'$DATA\\' >> {log}"
+AddVoice "en" "MALE1" "plain"
+GenericLanguage "en" "en" "utf-8"
+"""
+
+
+def private_speech(home):
+    """A home and configuration folder in which Orca's speech goes to a
+    file; returns Orca's environment and the file."""
+    config = os.path.join(home, "config")
+    os.makedirs(os.path.join(config, "speech-dispatcher", "modules"))
+    log = os.path.join(home, "speech.log")
+    open(log, "w").close()
+    with open(os.path.join(home, ".libao"), "w") as f:
+        f.write("default_driver=null\n")
+    with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
+        f.write(SPEECHD_CONF.format(home=home))
+    with open(os.path.join(config, "speech-dispatcher", "modules", "file.conf"), "w") as f:
+        f.write(FILE_MODULE_CONF.format(log=log))
+    return dict(os.environ, HOME=home, XDG_CONFIG_HOME=config), log
+
+
+class Speech:
+    def __init__(self, log):
+        self.log = log
+        self.mark = 0
+
+    def all(self):
+        with open(self.log, encoding="utf-8") as f:
+            return f.read()
+
+    def since_mark(self):
+        return self.all()[self.mark:]
+
+    def set_mark(self):
+        self.mark = len(self.all())
+
+
+def main():
+    home = tempfile.mkdtemp(prefix="orca-home-")
+    env, log = private_speech(home)
+    speech = Speech(log)
+    # Orca starts only while no other Orca of this user runs anywhere on the
+    # machine (its --replace would kill them all): the test runs alone.
+    orca = subprocess.Popen(["orca", "-u", os.path.join(home, "orca")], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    failures = []
+    try:
+        def started():
+            if orca.poll() is not None:
+                print("skipped: Orca did not start (another Orca of this user runs?)")
+                sys.exit(77)
+            return "Screen reader on" in speech.all()
+
+        wait_for("Orca to speak", started, seconds=60)
+        wait_for("the window on the accessibility bus", lambda: find_window(TITLE))
+        window_id = x11_window_id(TITLE)
+        focus(window_id)
+        wait_for("Orca to present the window", lambda: TITLE in speech.all(), seconds=30)
+        # A key while Orca still takes in the window now and then stalls it.
+        time.sleep(2)
+
+        # Orca and the accessibility registry now and then stall each other
+        # for the bus's 25-s call timeout: a wait outlasts that.
+        def keys(*names, heard=None, seconds=60):
+            """Presses each key once Orca has said something about the one
+            before (its echo, or a review command's line); then waits until
+            `heard` has been said, and returns what was."""
+            speech.set_mark()
+            for name in names:
+                before = len(speech.all())
+                xdotool("key", name)  # XTest, as a keyboard would: Orca hears it
+                wait_for(f"Orca to answer {name}", lambda: len(speech.all()) > before, seconds=seconds)
+            if heard:
+                try:
+                    wait_for(f"Orca to say {heard!r}", lambda: heard in speech.since_mark(), seconds=seconds)
+                except SystemExit:
+                    failures.append(f"after {names}: not said {heard!r}; said {speech.since_mark()!r}")
+            return speech.since_mark()
+
+        # Flat review of the whole window, line by line from its top. The
+        # review keys reach the calculator too; Delete clears what they did.
+        review = keys("control+KP_Home")
+        for _ in range(30):  # the next line until the last, where Orca says nothing more
+            before = len(speech.all())
+            xdotool("key", "KP_Page_Up")
+            deadline = time.time() + 10  # a slow line on a loaded machine
+            while len(speech.all()) == before and time.time() < deadline:
+                time.sleep(0.05)
+            if len(speech.all()) == before:
+                break
+            time.sleep(0.2)  # the rest of the line
+            review += speech.all()[before:]
+        keys("Delete")
+        slide_texts = set(TITLES) | {t for texts in SLIDE_TEXTS for t in texts if "{theme}" not in t}
+        # Short ones (")", "\u03c0", "Authors:") may be part of a key's or a line's text.
+        heard = [t for t in slide_texts if len(t) > 8 and t.split("\n")[0] in review]
+        if heard:
+            failures.append(f"flat review read help texts {heard}: {review!r}")
+        if "7 8 9" not in review:
+            failures.append(f"flat review did not read the keypad: {review!r}")
+
+        keys("1", "plus", "2", "Return", heard="3")
+        keys("Delete", "4", "asterisk", "5", "Return", heard="20")
+        keys("Delete", "1", "slash", "0", "Return", heard="DivisionByZero")
+        said = speech.since_mark()
+        if "Math error:" not in said:
+            failures.append(f"after 1/0: not said 'Math error:'; said {said!r}")
+    finally:
+        orca.terminate()
+        try:
+            orca.wait(timeout=10)
+        except subprocess.TimeoutExpired:  # stuck in a call to the window
+            orca.kill()
+            orca.wait()
+        print("--- speech ---")
+        print(speech.all())
+        # speech-dispatcher, spawned by Orca, ends by itself once Orca is gone.
+        shutil.rmtree(home, ignore_errors=True)
+    if failures:
+        sys.exit("\n".join(failures))
+    print("Orca said the results and the error; its flat review read no help text; asking the window to close")
+    request_close(window_id)
+
+
+main()
