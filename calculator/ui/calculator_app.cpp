@@ -14,7 +14,7 @@ ThemeStore settings_file_theme_store() {
 }
 
 std::variant<Calculator, tk::platform::PlatformError> start_calculator(WindowSetup setup, ThemeStore store,
-                                                                        std::ostream& trace) {
+                                                                       std::ostream& trace) {
     auto created = main_window_new(std::move(setup));
     if (auto* error = std::get_if<tk::platform::PlatformError>(&created)) return *error;
     MainWindow window = std::get<MainWindow>(std::move(created));

@@ -34,7 +34,7 @@ struct Calculator {
 // Creates the window, empties its fields, restores the theme and installs the
 // key-input and theme-changed handlers. The window is not shown yet.
 std::variant<Calculator, tk::platform::PlatformError> start_calculator(WindowSetup setup, ThemeStore store,
-                                                                        std::ostream& trace);
+                                                                       std::ostream& trace);
 
 // The whole program: 0 after the window was closed, 1 with "Error: " and the
 // failure on `errors` when the window cannot be made or the loop fails.

@@ -59,8 +59,8 @@ void install_piece(PieceRecord& r) {
     r.text.height.set_constant(kExpressionViewHeight);
     r.text.color.set_binding(while_alive<tk::Brush>(&r.link.owner, [p] {
         Theme& theme = *p->link.globals->theme;
-        const bool selected = std::abs(static_cast<double>(p->data.get().id) -
-                                       static_cast<double>(p->view->selected_id.get())) < 1e-6;
+        const bool selected =
+            std::abs(static_cast<double>(p->data.get().id) - static_cast<double>(p->view->selected_id.get())) < 1e-6;
         return selected ? theme.accent.get() : theme.foreground.get();
     }));
     r.text.width.set_binding(
@@ -113,9 +113,7 @@ constexpr std::uint32_t kTouchNode = kViewNodes.local(WindowTree::node("input_fi
 constexpr std::uint32_t kRowNode = kViewNodes.local(WindowTree::node("input_field/row"));
 static_assert(kRowNode == WindowTree::interior("example_view").local(WindowTree::node("example_view/row")));
 
-float clamp_to_range(float candidate, float extent) {
-    return std::max(-extent, std::min(candidate, 0.0f));
-}
+float clamp_to_range(float candidate, float extent) { return std::max(-extent, std::min(candidate, 0.0f)); }
 
 // `viewport_x` in steps, rounded half away from zero, held to the int range.
 std::int32_t steps_of(float viewport_x) {
@@ -144,9 +142,7 @@ ExpressionView::ExpressionView(const PartHost& h, std::uint32_t node)
       host(h),
       pieces_node(node) {}
 
-float scroll_extent(const ExpressionView& view) {
-    return std::max(0.0f, view.content_width.get() - view.width.get());
-}
+float scroll_extent(const ExpressionView& view) { return std::max(0.0f, view.content_width.get() - view.width.get()); }
 
 void init_expression_view(ExpressionView& view) {
     ExpressionView* v = &view;
@@ -162,7 +158,8 @@ void init_expression_view(ExpressionView& view) {
         const std::vector<tk::LayoutInfo> cells = row_cells(*v);
         return tk::box_layout_info_along(cells, 0.0f, 0.0f, 0.0f, tk::LayoutAlignment::Stretch).preferred;
     });
-    tk::set_animated_binding<float>(view.row_x, [v] { return v->viewport_x.get(); }, kAnimation100ms);
+    tk::set_animated_binding<float>(
+        view.row_x, [v] { return v->viewport_x.get(); }, kAnimation100ms);
     view.viewport_x.set(0.0f);
     view.clip.clip.set_constant(true);
     view.touch.enabled.set_constant(true);
@@ -175,17 +172,18 @@ void start_expression_view(ExpressionView& view) {
                              [v](const std::int32_t& offset) { scroll_to(*v, offset); });
     // The content shrinks (Backspace) or the view widens: without this the
     // row could stay scrolled past its end and show nothing.
-    view.extent_tracker.init([v] { return scroll_extent(*v); }, [v](const float& extent) {
-        const float current = v->viewport_x.get_untracked();
-        const float held = clamp_to_range(current, extent);
-        if (held != current) v->viewport_x.set(held);
-    });
+    view.extent_tracker.init([v] { return scroll_extent(*v); },
+                             [v](const float& extent) {
+                                 const float current = v->viewport_x.get_untracked();
+                                 const float held = clamp_to_range(current, extent);
+                                 if (held != current) v->viewport_x.set(held);
+                             });
 }
 
 bool expression_view_wheel(ExpressionView& view, float dx, float dy) {
     if (std::abs(static_cast<double>(dx)) < 1e-6 && std::abs(static_cast<double>(dy)) < 1e-6) return false;
-    const double candidate = static_cast<double>(dy) + static_cast<double>(view.viewport_x.get_untracked()) +
-                             static_cast<double>(dx);
+    const double candidate =
+        static_cast<double>(dy) + static_cast<double>(view.viewport_x.get_untracked()) + static_cast<double>(dx);
     view.viewport_x.set(clamp_to_range(static_cast<float>(candidate), scroll_extent(view)));
     return true;
 }

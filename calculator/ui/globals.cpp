@@ -54,9 +54,7 @@ std::function<T()> global_binding(const std::shared_ptr<Globals>& globals, F com
     };
 }
 
-tk::ColorScheme reported_scheme(Globals& globals) {
-    return globals.adapter_slot.get_or_init()->color_scheme();
-}
+tk::ColorScheme reported_scheme(Globals& globals) { return globals.adapter_slot.get_or_init()->color_scheme(); }
 
 void init_system_palette(SystemPalette& palette, const std::shared_ptr<Globals>& globals) {
     palette.globals = globals;
@@ -68,9 +66,8 @@ void init_system_palette(SystemPalette& palette, const std::shared_ptr<Globals>&
         if (scheme == tk::ColorScheme::Unknown) scheme = reported_scheme(g);
         return scheme == tk::ColorScheme::Dark;
     }));
-    palette.scheme_color.set_binding(global_binding<tk::Brush>(globals, [](Globals& g) {
-        return g.system_palette->dark_scheme.get() ? rgb(0x000000) : rgb(0xffffff);
-    }));
+    palette.scheme_color.set_binding(global_binding<tk::Brush>(
+        globals, [](Globals& g) { return g.system_palette->dark_scheme.get() ? rgb(0x000000) : rgb(0xffffff); }));
 }
 
 void init_theme(Theme& theme, const std::shared_ptr<Globals>& globals) {
@@ -150,9 +147,7 @@ std::string current_theme_name(Theme& theme) {
 
 std::int32_t next_theme_mode(std::int32_t mode) { return mode > 1 ? 0 : mode + 1; }
 
-tk::TextMeasurer& text_measurer(Globals& globals) {
-    return globals.adapter_slot.get_or_init()->text_measurer();
-}
+tk::TextMeasurer& text_measurer(Globals& globals) { return globals.adapter_slot.get_or_init()->text_measurer(); }
 
 tk::Color error_background(bool is_dark) { return is_dark ? rgb(0x5c0000) : rgb(0xffc1c1); }
 tk::Color error_foreground(bool is_dark) { return is_dark ? rgb(0xff5c5c) : rgb(0xff0000); }

@@ -59,9 +59,9 @@ tk::Rect cell_geometry(Record& r, std::uint32_t index, std::size_t cell) {
     if (index != 0) return {};
     const float padding = r.link.padding;
     const float height = less_padding(r.link.key_height(), padding);
-    const std::optional<tk::LayoutCache> cache = r.link.read(
-        [](KeyButton& key) { return std::optional<tk::LayoutCache>(key.content_layout.get()); },
-        std::optional<tk::LayoutCache>());
+    const std::optional<tk::LayoutCache> cache =
+        r.link.read([](KeyButton& key) { return std::optional<tk::LayoutCache>(key.content_layout.get()); },
+                    std::optional<tk::LayoutCache>());
     if (!cache) return {0.0f, padding, 0.0f, height};
     return {cache->instance_position(cell), padding, cache->instance_size(cell), height};
 }
@@ -151,11 +151,10 @@ std::function<T()> part_binding(Record* r, F compute) {
 // Parts are made while some binding or paint asks about the key: what their
 // creation reads must not become a dependency of that asker.
 template <class Part>
-tk::ItemTreeRc make_part(KeyButton& key, std::uint32_t node,
-                         void (*install)(typename Part::Record&)) {
+tk::ItemTreeRc make_part(KeyButton& key, std::uint32_t node, void (*install)(typename Part::Record&)) {
     return tk::untracked([&] {
-        tk::ItemTreeRc part = tk::make_item_tree<Part>(PartLink(
-            {key.host.self, node, key.host.globals}, &key, key.setup.content_padding, key.setup.size));
+        tk::ItemTreeRc part = tk::make_item_tree<Part>(
+            PartLink({key.host.self, node, key.host.globals}, &key, key.setup.content_padding, key.setup.size));
         install(*tk::record_of<Part>(part.borrow()));
         return part;
     });

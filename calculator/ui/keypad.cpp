@@ -18,11 +18,11 @@ constexpr float kContentPadding = 10.0f;
 
 template <std::size_t... K>
 std::array<KeyButton, kKeypadKeyCount> make_keys(const PartHost& host,
-                                                  const std::array<KeyPartNodes, kKeypadKeyCount>& nodes,
-                                                  std::index_sequence<K...>) {
+                                                 const std::array<KeyPartNodes, kKeypadKeyCount>& nodes,
+                                                 std::index_sequence<K...>) {
     const auto setup = [](const KeypadKey& key) {
-        return KeyButtonSetup{std::string(key.label), key.icon ? icon_image(*key.icon) : tk::Image{},
-                              kContentPadding, std::nullopt};
+        return KeyButtonSetup{std::string(key.label), key.icon ? icon_image(*key.icon) : tk::Image{}, kContentPadding,
+                              std::nullopt};
     };
     return {KeyButton(host, nodes[K], setup(kKeypadKeys[K]))...};
 }
@@ -40,21 +40,18 @@ std::vector<tk::GridCellRecord> cell_records() {
 // width at all: the columns share the keypad's width.
 LayoutInfo cell_constraint(const LayoutInfo& row, Orientation orientation) {
     const bool along_x = orientation == Orientation::Horizontal;
-    return {tk::min_ignoring_nan(row.max, tk::kUnboundedMax),
-            tk::min_ignoring_nan(row.max_percent, 100.0f),
-            along_x ? 0.0f : tk::max_ignoring_nan(row.min, 0.0f),
-            tk::max_ignoring_nan(row.min_percent, 0.0f),
-            along_x ? 0.0f : tk::max_ignoring_nan(row.preferred, 0.0f),
-            tk::min_ignoring_nan(row.stretch, 1.0f)};
+    return {tk::min_ignoring_nan(row.max, tk::kUnboundedMax),           tk::min_ignoring_nan(row.max_percent, 100.0f),
+            along_x ? 0.0f : tk::max_ignoring_nan(row.min, 0.0f),       tk::max_ignoring_nan(row.min_percent, 0.0f),
+            along_x ? 0.0f : tk::max_ignoring_nan(row.preferred, 0.0f), tk::min_ignoring_nan(row.stretch, 1.0f)};
 }
 
 std::array<LayoutInfo, kKeypadKeyCount> cell_constraints(Keypad& keypad, Orientation orientation) {
     std::array<LayoutInfo, kKeypadKeyCount> constraints;
     for (std::size_t k = 0; k < kKeypadKeyCount; ++k) {
         const KeyButton& key = keypad.keys[k];
-        constraints[k] = cell_constraint(
-            orientation == Orientation::Horizontal ? key.content_info_horizontal.get() : key.content_info_vertical.get(),
-            orientation);
+        constraints[k] = cell_constraint(orientation == Orientation::Horizontal ? key.content_info_horizontal.get()
+                                                                                : key.content_info_vertical.get(),
+                                         orientation);
     }
     return constraints;
 }

@@ -19,10 +19,18 @@ class WindowContractAdapter final : public WindowContract {
 public:
     explicit WindowContractAdapter(tk::ItemTreeRc window) : window_(std::move(window)) {}
 
-    bool help_visible() const override { return read<bool>([](R& r) { return r.help_visible.get(); }); }
-    void set_help_visible(bool visible) override { write([&](R& r) { r.help_visible.set(visible); }); }
-    std::int32_t help_slide() const override { return read<std::int32_t>([](R& r) { return r.help_slide.get(); }); }
-    void set_help_slide(std::int32_t slide) override { write([&](R& r) { r.help_slide.set(slide); }); }
+    bool help_visible() const override {
+        return read<bool>([](R& r) { return r.help_visible.get(); });
+    }
+    void set_help_visible(bool visible) override {
+        write([&](R& r) { r.help_visible.set(visible); });
+    }
+    std::int32_t help_slide() const override {
+        return read<std::int32_t>([](R& r) { return r.help_slide.get(); });
+    }
+    void set_help_slide(std::int32_t slide) override {
+        write([&](R& r) { r.help_slide.set(slide); });
+    }
     std::int32_t slide_count() const override {
         return read<std::int32_t>([](R& r) { return r.host.globals->help_slides->slide_count.get(); });
     }
@@ -37,10 +45,18 @@ public:
             r.expression_pieces.set(std::make_shared<const std::vector<calc_tree::ExpressionPiece>>(std::move(pieces)));
         });
     }
-    void set_selected_id(std::int32_t id) override { write([&](R& r) { r.selected_id.set(id); }); }
-    void set_scroll_offset(std::int32_t offset) override { write([&](R& r) { r.scroll_offset.set(offset); }); }
-    void set_result_text(std::string text) override { write([&](R& r) { r.result_text.set(std::move(text)); }); }
-    void set_error_text(std::string text) override { write([&](R& r) { r.error_text.set(std::move(text)); }); }
+    void set_selected_id(std::int32_t id) override {
+        write([&](R& r) { r.selected_id.set(id); });
+    }
+    void set_scroll_offset(std::int32_t offset) override {
+        write([&](R& r) { r.scroll_offset.set(offset); });
+    }
+    void set_result_text(std::string text) override {
+        write([&](R& r) { r.result_text.set(std::move(text)); });
+    }
+    void set_error_text(std::string text) override {
+        write([&](R& r) { r.error_text.set(std::move(text)); });
+    }
 
 private:
     template <class T, class F>
@@ -54,7 +70,6 @@ private:
 
     tk::ItemTreeRc window_;
 };
-
 
 }  // namespace
 

@@ -66,11 +66,10 @@ void main_window_init(MainWindowRecord& r) {
     init_expression_view(r.input_field);
     init_slides(r.slides, *g);
 
-    tk::set_animated_binding<tk::Color>(r.window.background, [theme] { return theme->background.get(); },
-                                        kAnimation100ms);
+    tk::set_animated_binding<tk::Color>(
+        r.window.background, [theme] { return theme->background.get(); }, kAnimation100ms);
     r.window.default_font_size.set_constant(20.0f);
-    r.expression_pieces.set_binding(
-        [] { return std::make_shared<const std::vector<calc_tree::ExpressionPiece>>(); });
+    r.expression_pieces.set_binding([] { return std::make_shared<const std::vector<calc_tree::ExpressionPiece>>(); });
     r.scroll_offset.set(0);
     r.error_text.set("testing an error that could occur");
     r.help_slide.set(0);

@@ -116,14 +116,21 @@ BoxCells outer_cells(MainWindowRecord& r, Orientation orientation) {
 
 // The window's own constraints: the column's, never below 350 × 520.
 LayoutInfo window_info(const LayoutInfo& i, float minimum) {
-    return {tk::min_ignoring_nan(i.max, tk::kUnboundedMax), tk::min_ignoring_nan(i.max_percent, 100.0f), minimum,
-            tk::max_ignoring_nan(i.min_percent, 0.0f), tk::max_ignoring_nan(i.preferred, 0.0f),
+    return {tk::min_ignoring_nan(i.max, tk::kUnboundedMax),
+            tk::min_ignoring_nan(i.max_percent, 100.0f),
+            minimum,
+            tk::max_ignoring_nan(i.min_percent, 0.0f),
+            tk::max_ignoring_nan(i.preferred, 0.0f),
             tk::min_ignoring_nan(i.stretch, 0.0f)};
 }
 
 LayoutInfo clamped_error_info(const LayoutInfo& m) {
-    return {tk::min_ignoring_nan(m.max, tk::kUnboundedMax), 100.0f, tk::max_ignoring_nan(m.min, 0.0f), 0.0f,
-            tk::max_ignoring_nan(m.preferred, 0.0f), tk::min_ignoring_nan(m.stretch, 1.0f)};
+    return {tk::min_ignoring_nan(m.max, tk::kUnboundedMax),
+            100.0f,
+            tk::max_ignoring_nan(m.min, 0.0f),
+            0.0f,
+            tk::max_ignoring_nan(m.preferred, 0.0f),
+            tk::min_ignoring_nan(m.stretch, 1.0f)};
 }
 
 // A box of the window: its solve along its axis and its two layout infos,
@@ -141,8 +148,7 @@ void bind_box(MainWindowRecord* p, const Box& box, tk::Property<tk::LayoutCache>
               tk::Property<LayoutInfo>& along, tk::Property<LayoutInfo>* across) {
     layout.set_binding([p, box, size] {
         const BoxCells c = box.cells(*p, box.axis);
-        return tk::solve_box_layout(
-            {size(), box.spacing, box.padding, box.padding, box.alignment, c.cells, c.groups});
+        return tk::solve_box_layout({size(), box.spacing, box.padding, box.padding, box.alignment, c.cells, c.groups});
     });
     along.set_binding([p, box] {
         return tk::box_layout_info_along(box.cells(*p, box.axis).cells, box.spacing, box.padding, box.padding,
@@ -150,9 +156,8 @@ void bind_box(MainWindowRecord* p, const Box& box, tk::Property<tk::LayoutCache>
     });
     if (!across) return;
     const Orientation cross = box.axis == Orientation::Horizontal ? Orientation::Vertical : Orientation::Horizontal;
-    across->set_binding([p, box, cross] {
-        return tk::box_layout_info_across(box.cells(*p, cross).cells, box.padding, box.padding);
-    });
+    across->set_binding(
+        [p, box, cross] { return tk::box_layout_info_across(box.cells(*p, cross).cells, box.padding, box.padding); });
 }
 
 }  // namespace
@@ -164,24 +169,28 @@ void init_layouts(MainWindowRecord& r) {
     constexpr Orientation kX = Orientation::Horizontal;
     constexpr Orientation kY = Orientation::Vertical;
 
-    bind_box(p, {kY, 0, 0, A::Stretch, outer_cells}, r.outer_layout, [p] { return p->window.height.get(); },
-             r.outer_info_vertical, &r.outer_info_horizontal);
+    bind_box(
+        p, {kY, 0, 0, A::Stretch, outer_cells}, r.outer_layout, [p] { return p->window.height.get(); },
+        r.outer_info_vertical, &r.outer_info_horizontal);
     r.window_info_horizontal.set_binding([p] { return window_info(p->outer_info_horizontal.get(), 350.0f); });
     r.window_info_vertical.set_binding([p] { return window_info(p->outer_info_vertical.get(), 520.0f); });
 
     r.top_row_width.set_binding(width);
-    bind_box(p, {kX, 0, 5, A::SpaceBetween, top_row_cells}, r.top_row_layout, [p] { return p->top_row_width.get(); },
-             r.top_row_info_horizontal, &r.top_row_info_vertical);
-    bind_box(p, {kY, 0, 0, A::Stretch, main_column_cells}, r.main_layout,
-             [p] { return p->outer_layout.get().size(cell::kMainColumn); }, r.main_info_vertical,
-             &r.main_info_horizontal);
+    bind_box(
+        p, {kX, 0, 5, A::SpaceBetween, top_row_cells}, r.top_row_layout, [p] { return p->top_row_width.get(); },
+        r.top_row_info_horizontal, &r.top_row_info_vertical);
+    bind_box(
+        p, {kY, 0, 0, A::Stretch, main_column_cells}, r.main_layout,
+        [p] { return p->outer_layout.get().size(cell::kMainColumn); }, r.main_info_vertical, &r.main_info_horizontal);
 
     r.help_panel_width.set_binding(width);
     r.header_row_width.set_binding([p] { return p->help_panel_width.get(); });
-    bind_box(p, {kY, 0, 0, A::Stretch, help_column_cells}, r.help_column_layout,
-             [p] { return p->help_panel_height.get(); }, r.help_column_info_vertical, &r.help_column_info_horizontal);
-    bind_box(p, {kX, 0, 5, A::SpaceBetween, header_cells}, r.header_layout, [p] { return p->header_row_width.get(); },
-             r.header_info_horizontal, &r.header_info_vertical);
+    bind_box(
+        p, {kY, 0, 0, A::Stretch, help_column_cells}, r.help_column_layout, [p] { return p->help_panel_height.get(); },
+        r.help_column_info_vertical, &r.help_column_info_horizontal);
+    bind_box(
+        p, {kX, 0, 5, A::SpaceBetween, header_cells}, r.header_layout, [p] { return p->header_row_width.get(); },
+        r.header_info_horizontal, &r.header_info_vertical);
     // Slides 300 wide, one window width apart: the strip steps by the width.
     const auto strip_spacing = [p] { return (tk::len(p->header_row_width.get()) - kSlideWidth).to_float(); };
     r.strip_info.set_binding([p, strip_spacing] {
@@ -201,8 +210,10 @@ void init_layouts(MainWindowRecord& r) {
         const double step = p->header_row_width.get();
         return static_cast<float>((step - kSlideWidth) * 0.5 - static_cast<double>(p->help_slide.get()) * step);
     });
-    bind_box(p, {kY, 0, 0, A::Stretch, result_cells}, r.result_layout, [p] { return p->main_layout.get().size(cell::kResultField); },
-             r.result_info_vertical, &r.result_info_horizontal);
+    bind_box(
+        p, {kY, 0, 0, A::Stretch, result_cells}, r.result_layout,
+        [p] { return p->main_layout.get().size(cell::kResultField); }, r.result_info_vertical,
+        &r.result_info_horizontal);
 
     // The error text wraps at the window's width; its band opens to its height.
     const auto error_measure = [p](Orientation orientation) {
@@ -214,8 +225,8 @@ void init_layouts(MainWindowRecord& r) {
         if (p->error_text.get().empty()) return 0.0f;
         return error_measure(kY).preferred;
     });
-    tk::set_animated_binding<float>(r.error_field_height, [p] { return p->error_text_item.height.get(); },
-                                    kAnimation100ms);
+    tk::set_animated_binding<float>(
+        r.error_field_height, [p] { return p->error_text_item.height.get(); }, kAnimation100ms);
     r.error_text_y.set_binding([p] {
         return ((tk::len(p->error_field_height.get()) - tk::len(p->error_text_item.height.get())) * 0.5).to_float();
     });

@@ -28,9 +28,7 @@ void init_about_slide(AboutSlide& s, Globals& g) {
         col::init_paragraph(s.paragraphs[i], *theme, slides::kAboutParagraphs[i], col::kCellWidth,
                             i == 0 ? slides::kAboutHeadlineSize : 15.0f);
     }
-    s.column.set_binding([p, &g] {
-        return col::solve(col::paragraph_heights(p->paragraphs, g));
-    });
+    s.column.set_binding([p, &g] { return col::solve(col::paragraph_heights(p->paragraphs, g)); });
 }
 
 namespace {

@@ -32,8 +32,8 @@ namespace decl {
 template <auto Slide>
 constexpr auto about_slide() {
     using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
-        "about_slide", paragraphs<Slide>("paragraph"));
+    return tk::component < [](R & r) -> auto& { return Slide(r).root; }
+    > ("about_slide", paragraphs<Slide>("paragraph"));
 }
 }  // namespace decl
 

@@ -53,8 +53,7 @@ void init_buttons_slide(ButtonsSlide& s, Globals& g) {
     col::init_paragraphs(s.paragraphs, *theme, slides::kButtonsParagraphs, kButtonsParagraphWidth);
     s.row.set_binding([p] {
         std::vector<tk::LayoutInfo> cells;
-        for (KeyButton& key : p->example_keys)
-            cells.push_back(fixed_key_cell(key, tk::Orientation::Horizontal));
+        for (KeyButton& key : p->example_keys) cells.push_back(fixed_key_cell(key, tk::Orientation::Horizontal));
         return tk::solve_box_layout(
             tk::BoxLayoutData{col::kCellWidth, 50.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, cells, {}});
     });

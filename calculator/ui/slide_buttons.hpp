@@ -39,14 +39,17 @@ namespace decl {
 template <auto Slide>
 constexpr auto buttons_slide() {
     using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
-        "buttons_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).examples_row; }>(
-            "buttons_examples_row", tk::each<2>([]<std::size_t K>() {
-                return key_button<[](R& r) -> auto& { return Slide(r).example_keys[K]; }>("example_key");
-            })),
-        tk::element<[](R& r) -> auto& { return Slide(r).paragraph_column; }>(
-            "buttons_paragraph_column", paragraphs<Slide>("paragraph")));
+    return tk::component < [](R & r) -> auto& { return Slide(r).root; }
+    > ("buttons_slide",
+       tk::element<[](R & r) -> auto& { return Slide(r).examples_row; }>("buttons_examples_row",
+                                                                         tk::each<2>([]<std::size_t K>() {
+                                                                             return key_button < [](R & r) -> auto& {
+                                                                                 return Slide(r).example_keys[K];
+                                                                             }
+                                                                             > ("example_key");
+                                                                         })),
+       tk::element<[](R & r) -> auto& { return Slide(r).paragraph_column; }>("buttons_paragraph_column",
+                                                                             paragraphs<Slide>("paragraph")));
 }
 }  // namespace decl
 

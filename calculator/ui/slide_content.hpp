@@ -10,8 +10,8 @@
 
 namespace calc::ui::slides {
 
-inline constexpr std::array<std::string_view, 7> kTitles{
-    "Buttons", "UI Structure", "Input Field", "Result Field", "Error Message", "Theme", "About"};
+inline constexpr std::array<std::string_view, 7> kTitles{"Buttons",       "UI Structure", "Input Field", "Result Field",
+                                                         "Error Message", "Theme",        "About"};
 
 inline constexpr std::array<std::string_view, 3> kButtonsParagraphs{
     "The effect of a button is displayed in the middle.",

@@ -39,20 +39,18 @@ namespace decl {
 template <auto Slide>
 constexpr auto error_message_slide() {
     using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
-        "error_message_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).paragraph; }, tk::kAccessible>(
-            "paragraph"),
-        tk::element<[](R& r) -> auto& { return Slide(r).frame; }>(
-            "error_example_frame",
-            tk::element<[](R& r) -> auto& { return Slide(r).outer; }>(
-                "error_example_outer",
-                tk::element<[](R& r) -> auto& { return Slide(r).error_box; }>(
-                    "error_example_box",
-                    tk::element<[](R& r) -> auto& { return Slide(r).clip; }>(
-                        "error_example_clip",
-                        tk::element<[](R& r) -> auto& { return Slide(r).error_text; }>(
-                            "error_example_text"))))));
+    return tk::component < [](R & r) -> auto& { return Slide(r).root; }
+    > ("error_message_slide",
+       tk::element<[](R & r) -> auto& { return Slide(r).paragraph; }, tk::kAccessible>("paragraph"),
+       tk::element<[](R & r) -> auto& { return Slide(r).frame; }>(
+           "error_example_frame",
+           tk::element<[](R & r) -> auto& { return Slide(r).outer; }>(
+               "error_example_outer",
+               tk::element<[](R & r) -> auto& { return Slide(r).error_box; }>(
+                   "error_example_box",
+                   tk::element<[](R & r) -> auto& { return Slide(r).clip; }>(
+                       "error_example_clip",
+                       tk::element<[](R & r) -> auto& { return Slide(r).error_text; }>("error_example_text"))))));
 }
 }  // namespace decl
 

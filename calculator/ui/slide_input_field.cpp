@@ -53,9 +53,8 @@ void init_input_field_slide(InputFieldSlide& s, Globals& g) {
     s.example_view.y.set_binding([p] {
         return col::centred_in_padded(p->column.get().size(cell_of(kInputNodes, kInExampleRow)), kExpressionViewHeight);
     });
-    s.column.set_binding([p, &g] {
-        return col::solve_with_paragraphs({col::fixed(kExampleRowHeight)}, p->paragraphs, g);
-    });
+    s.column.set_binding(
+        [p, &g] { return col::solve_with_paragraphs({col::fixed(kExampleRowHeight)}, p->paragraphs, g); });
 }
 
 tk::Rect input_field_slide_item_geometry(InputFieldSlide& s, std::uint32_t node) {

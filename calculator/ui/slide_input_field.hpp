@@ -38,15 +38,13 @@ namespace decl {
 template <auto Slide>
 constexpr auto input_field_slide() {
     using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
-        "input_field_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).example_row; }>(
-            "example_row",
-            tk::element<[](R& r) -> auto& { return Slide(r).example_frame; }>(
-                "example_frame",
-                expression_view<[](R& r) -> auto& { return Slide(r).example_view; }>(
-                    "example_view"))),
-        paragraphs<Slide>("paragraph"));
+    return tk::component < [](R & r) -> auto& { return Slide(r).root; }
+    > ("input_field_slide",
+       tk::element<[](R & r) -> auto& { return Slide(r).example_row; }>(
+           "example_row",
+           tk::element<[](R & r) -> auto& { return Slide(r).example_frame; }>(
+               "example_frame", expression_view<[](R & r) -> auto& { return Slide(r).example_view; }>("example_view"))),
+       paragraphs<Slide>("paragraph"));
 }
 }  // namespace decl
 

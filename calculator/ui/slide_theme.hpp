@@ -38,14 +38,13 @@ namespace decl {
 template <auto Slide>
 constexpr auto theme_slide() {
     using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
-        "theme_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).key_row; }>(
-            "theme_key_row",
-            tk::element<[](R& r) -> auto& { return Slide(r).frame; }>(
-                "theme_button_frame",
-                key_button<[](R& r) -> auto& { return Slide(r).theme_button; }>("theme_button"))),
-        paragraphs<Slide>("paragraph"));
+    return tk::component < [](R & r) -> auto& { return Slide(r).root; }
+    > ("theme_slide",
+       tk::element<[](R & r) -> auto& { return Slide(r).key_row; }>(
+           "theme_key_row",
+           tk::element<[](R & r) -> auto& { return Slide(r).frame; }>(
+               "theme_button_frame", key_button<[](R & r) -> auto& { return Slide(r).theme_button; }>("theme_button"))),
+       paragraphs<Slide>("paragraph"));
 }
 }  // namespace decl
 

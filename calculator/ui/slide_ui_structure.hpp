@@ -39,24 +39,22 @@ namespace decl {
 template <auto Slide>
 constexpr auto ui_structure_slide() {
     using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
-        "ui_structure_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).paragraph; }, tk::kAccessible>(
-            "paragraph"),
-        tk::element<[](R& r) -> auto& { return Slide(r).diagram_row; }>(
-            "diagram_row",
-            tk::element<[](R& r) -> auto& { return Slide(r).inner_row; }>(
-                "diagram_inner_row",
-                tk::element<[](R& r) -> auto& { return Slide(r).plate; }>(
-                    "diagram_plate",
-                    tk::element<[](R& r) -> auto& { return Slide(r).diagram; }>(
-                        "diagram", tk::each<4>([]<std::size_t K>() {
-                            return tk::element<[](R& r) -> auto& {
-                                return Slide(r).boxes[K];
-                            }>("diagram_box", tk::element<[](R& r) -> auto& {
-                                                  return Slide(r).box_labels[K];
-                                              }, tk::kAccessible>("label"));
-                        }))))));
+    return tk::component < [](R & r) -> auto& { return Slide(r).root; }
+    > ("ui_structure_slide",
+       tk::element<[](R & r) -> auto& { return Slide(r).paragraph; }, tk::kAccessible>("paragraph"),
+       tk::element<[](R & r) -> auto& { return Slide(r).diagram_row; }>(
+           "diagram_row",
+           tk::element<[](R & r) -> auto& { return Slide(r).inner_row; }>(
+               "diagram_inner_row",
+               tk::element<[](R & r) -> auto& { return Slide(r).plate; }>(
+                   "diagram_plate",
+                   tk::element<[](R & r) -> auto& { return Slide(r).diagram; }>(
+                       "diagram", tk::each<4>([]<std::size_t K>() {
+                           return tk::element < [](R & r) -> auto& { return Slide(r).boxes[K]; }
+                           > ("diagram_box",
+                              tk::element<[](R & r) -> auto& { return Slide(r).box_labels[K]; }, tk::kAccessible>(
+                                  "label"));
+                       }))))));
 }
 }  // namespace decl
 

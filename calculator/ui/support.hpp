@@ -43,8 +43,6 @@ std::function<T()> while_alive(const tk::ItemTreeWeak* tree, F compute) {
 }
 
 // Integers compared as numbers, the way the window's conditions compare them.
-inline bool int_is(std::int32_t value, double target) {
-    return std::abs(static_cast<double>(value) - target) < 1e-6;
-}
+inline bool int_is(std::int32_t value, double target) { return std::abs(static_cast<double>(value) - target) < 1e-6; }
 
 }  // namespace calc::ui

@@ -56,7 +56,7 @@ struct MainWindowRecord {
     // --- Internal root properties.
     tk::Property<std::string> theme_name;
     tk::Property<StringModel> slide_titles;
-    tk::Property<float> help_panel_height;  // 0 or 460, animated over 200 ms
+    tk::Property<float> help_panel_height;   // 0 or 460, animated over 200 ms
     tk::Property<float> error_field_height;  // follows the error text's height over 100 ms
     tk::Property<float> error_text_y;
 

@@ -56,7 +56,6 @@ tk::ItemTreeRc make_separator(MainWindowRecord& r, std::uint32_t cell, std::uint
     });
 }
 
-
 // ---------------------------------------------------------------------------
 // The window root's tree.
 
@@ -76,9 +75,7 @@ struct MainWindowTree {
         return orientation == Orientation::Horizontal ? r.window_info_horizontal.get() : r.window_info_vertical.get();
     }
 
-    static tk::DynamicNode* dynamic_node(Record& r, std::uint32_t index) {
-        return WindowTree::dynamic_node(&r, index);
-    }
+    static tk::DynamicNode* dynamic_node(Record& r, std::uint32_t index) { return WindowTree::dynamic_node(&r, index); }
 
     static tk::Rect item_geometry(Record& r, std::uint32_t index) {
         const float w = r.window.width.get();
@@ -110,7 +107,8 @@ struct MainWindowTree {
             case node::kThemeTouch: return key_touch_rect(r.theme_key);
             case node::kHelpTouch: return key_touch_rect(r.help_key);
             case node::kHelpPanel: return {0.0f, main().position(cell::kHelpPanel), w, r.help_panel_height.get()};
-            case node::kInputField: return {0.0f, r.input_field.y.get(), r.input_field.width.get(), kExpressionViewHeight};
+            case node::kInputField:
+                return {0.0f, r.input_field.y.get(), r.input_field.width.get(), kExpressionViewHeight};
             case node::kResultField:
                 return {0.0f, main().position(cell::kResultField), w, main().size(cell::kResultField)};
             case node::kErrorField: return {0.0f, main().position(cell::kErrorField), w, r.error_field_height.get()};
@@ -173,7 +171,6 @@ struct MainWindowTree {
     }
 };
 
-
 // The window's own keys: each size stated once, here; their cells,
 // rectangles and parts read it from the key.
 constexpr tk::Size kThemeKeySize{90.0f, 30.0f};
@@ -189,19 +186,12 @@ std::array<KeyPartNodes, kKeypadKeyCount> keypad_part_nodes(std::index_sequence<
 
 MainWindowRecord::MainWindowRecord(std::shared_ptr<Globals> globals)
     : host{{}, std::move(globals)},
-      theme_key(host, key_part_nodes("theme_key"),
-                {"", icon_image(Icon::Palette), 1.0f, kThemeKeySize}),
-      help_key(host, key_part_nodes("help_key"),
-               {"", icon_image(Icon::Information), 1.0f, kHelpKeySize}),
-      left_key(host, key_part_nodes("left_key"),
-               {"", icon_image(Icon::ChevronLeft), 10.0f, kHeaderKeySize}),
-      right_key(host, key_part_nodes("right_key"),
-                {"", icon_image(Icon::ChevronRight), 10.0f, kHeaderKeySize}),
-      slides(host,
-             {key_part_nodes("example_key", 0),
-              key_part_nodes("example_key", 1)},
-             WindowTree::node("example_view/pieces"),
-             key_part_nodes("theme_button")),
+      theme_key(host, key_part_nodes("theme_key"), {"", icon_image(Icon::Palette), 1.0f, kThemeKeySize}),
+      help_key(host, key_part_nodes("help_key"), {"", icon_image(Icon::Information), 1.0f, kHelpKeySize}),
+      left_key(host, key_part_nodes("left_key"), {"", icon_image(Icon::ChevronLeft), 10.0f, kHeaderKeySize}),
+      right_key(host, key_part_nodes("right_key"), {"", icon_image(Icon::ChevronRight), 10.0f, kHeaderKeySize}),
+      slides(host, {key_part_nodes("example_key", 0), key_part_nodes("example_key", 1)},
+             WindowTree::node("example_view/pieces"), key_part_nodes("theme_button")),
       input_field(host, WindowTree::node("input_field/pieces")),
       keypad(host, keypad_part_nodes(std::make_index_sequence<kKeypadKeyCount>{})),
       separators{tk::Conditional([this] { return make_separator(*this, cell::kSeparator1, node::kSeparator1); }),
@@ -217,6 +207,5 @@ MainWindowRecord& record_of_tree(const tk::ItemTreeRc& tree) {
     if (!record) tk::fatal("not a main window");
     return *record;
 }
-
 
 }  // namespace calc::ui

@@ -86,7 +86,8 @@ void parse_alone(std::string_view text) {
     padded.append(dispersio::kInputPadding, ' ');
     double by_block = 0.0;
     double by_character = 0.0;
-    const bool block = dispersio::parse_number(std::string_view(padded).substr(0, text.size()), padded.size(), by_block);
+    const bool block =
+        dispersio::parse_number(std::string_view(padded).substr(0, text.size()), padded.size(), by_block);
     const bool character = dispersio::parse_number(text, text.size(), by_character);
     if (block != character) differ("single token accepted");
     if (block && !same_bits(by_block, by_character)) differ("single token value");

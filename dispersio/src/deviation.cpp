@@ -37,7 +37,8 @@ template <class V>
 [[gnu::always_inline]] inline RoundedOf<V> two_square(V x) {
     const V square = x * x;
     const RoundedOf<V> parts = split(x);
-    return {square, ((parts.value * parts.value - square) + 2.0 * parts.value * parts.error) + parts.error * parts.error};
+    return {square,
+            ((parts.value * parts.value - square) + 2.0 * parts.value * parts.error) + parts.error * parts.error};
 }
 
 // Arithmetic on two-part values, to about twice the precision of double.
@@ -94,8 +95,7 @@ template <class V>
 [[gnu::always_inline]] inline Terms<V> terms_of(V scaled, V negative_mean) {
     const RoundedOf<V> deviation = two_sum(scaled, negative_mean);
     const RoundedOf<V> square = two_square(deviation.value);
-    return {deviation,
-            {square.value, square.error + deviation.error * (2.0 * deviation.value + deviation.error)}};
+    return {deviation, {square.value, square.error + deviation.error * (2.0 * deviation.value + deviation.error)}};
 }
 
 // The deviation from the values scaled by 2^-exponent and the mean of the
@@ -135,7 +135,7 @@ std::variant<double, math_lib::MathErrorKind> from_mean(std::span<const double> 
     const Rounded sum_of_squares = subtract(squares.value(), divide(square(deviations.value()), count));
     const Rounded quotient = divide(sum_of_squares, degrees_of_freedom);
     const Rounded variance = quotient.value > 0.0 ? quotient : Rounded{0.0, 0.0};  // never below 0
-    if (variance.value < 0.0) return math_lib::MathErrorKind::NegativeNumber;       // guards an impossible state
+    if (variance.value < 0.0) return math_lib::MathErrorKind::NegativeNumber;      // guards an impossible state
     if (variance.value == 0.0) return 0.0;
     return std::ldexp(square_root(variance), exponent);
 }

@@ -70,7 +70,8 @@ inline double compose(std::uint64_t m, int e) {
 inline double times_power_of_ten(std::uint64_t significand, int power) {
     const Wide product = static_cast<Wide>(significand) * kPowersOfFive[static_cast<std::size_t>(power)];
     const auto high = static_cast<std::uint64_t>(product >> 64);
-    const int length = high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(product));
+    const int length =
+        high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(product));
     if (length <= 53) return compose(static_cast<std::uint64_t>(product) << (53 - length), power + length - 53);
     const int shift = length - 53;
     std::uint64_t m = static_cast<std::uint64_t>(product >> shift);
@@ -98,7 +99,7 @@ inline double times_power_of_ten(std::uint64_t significand, int power) {
     const int leading = std::countl_zero(significand);
     const Wide product = static_cast<Wide>(significand << leading) * reciprocal.r;
     const auto high = static_cast<std::uint64_t>(product >> 64);  // 2^62 <= high < 2^64
-    const int shift = 11 - static_cast<int>((high >> 63) ^ 1);      // to 53 bits
+    const int shift = 11 - static_cast<int>((high >> 63) ^ 1);    // to 53 bits
     const std::uint64_t below = high & ((std::uint64_t{1} << (shift - 1)) - 1);
     if (below == 0 || below == (std::uint64_t{1} << (shift - 1)) - 1) return false;
     const std::uint64_t m = (high >> shift) + ((high >> (shift - 1)) & 1);

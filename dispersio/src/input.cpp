@@ -41,8 +41,8 @@ inline int decode_sequence(const unsigned char* p, char32_t& code_point) {
 
 // The White_Space code points beyond ASCII.
 inline bool is_non_ascii_space(char32_t c) {
-    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
-           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 inline bool is_ascii_space(unsigned byte) { return byte == ' ' || byte - 0x09u < 5u; }

@@ -50,8 +50,9 @@ struct CharacterMasks {
     const __m128i marks = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'));
     const __m128i signs =
         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
-    return {static_cast<std::uint16_t>(_mm_movemask_epi8(digits)), static_cast<std::uint16_t>(_mm_movemask_epi8(points)),
-            static_cast<std::uint16_t>(_mm_movemask_epi8(marks)), static_cast<std::uint16_t>(_mm_movemask_epi8(signs))};
+    return {static_cast<std::uint16_t>(_mm_movemask_epi8(digits)),
+            static_cast<std::uint16_t>(_mm_movemask_epi8(points)), static_cast<std::uint16_t>(_mm_movemask_epi8(marks)),
+            static_cast<std::uint16_t>(_mm_movemask_epi8(signs))};
 }
 #endif
 
@@ -91,12 +92,12 @@ enum class Verdict { numeral, not_a_number, other_characters };
     const std::uint32_t signs = masks.signs & in_token;
     if ((digits | points | marks | signs) != in_token) return Verdict::other_characters;
     if ((points & (points - 1)) != 0 || (marks & (marks - 1)) != 0) return Verdict::not_a_number;
-    const std::uint32_t mantissa = marks != 0 ? marks - 1 : in_token;  // the bits before the mark
-    const std::uint32_t exponent = in_token & ~(mantissa | marks);     // the bits after it
-    const bool valid = (points & ~mantissa) == 0 &&                    // the point before the mark
+    const std::uint32_t mantissa = marks != 0 ? marks - 1 : in_token;        // the bits before the mark
+    const std::uint32_t exponent = in_token & ~(mantissa | marks);           // the bits after it
+    const bool valid = (points & ~mantissa) == 0 &&                          // the point before the mark
                        (signs & ~(std::uint32_t{1} | (marks << 1))) == 0 &&  // signs first, or right after the mark
-                       (digits & mantissa) != 0 &&                     // a digit before the mark
-                       (marks == 0 || (digits & exponent) != 0);       // a digit after it
+                       (digits & mantissa) != 0 &&                           // a digit before the mark
+                       (marks == 0 || (digits & exponent) != 0);             // a digit after it
     return valid ? Verdict::numeral : Verdict::not_a_number;
 }
 
@@ -270,7 +271,8 @@ double convert_short_numeral(const char* begin, std::size_t size, CharacterMasks
         const char* p = begin + mark + 1;
         const bool negative = *p == '-';
         if (is_sign(*p)) ++p;
-        if (static_cast<std::size_t>(begin + size - p) > kMostExponentDigits) return convert_numeral(begin, begin + size);
+        if (static_cast<std::size_t>(begin + size - p) > kMostExponentDigits)
+            return convert_numeral(begin, begin + size);
         for (; p != begin + size; ++p) exponent = exponent * 10 + (*p - '0');
         if (negative) exponent = -exponent;
     }

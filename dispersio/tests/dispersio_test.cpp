@@ -63,17 +63,37 @@ TEST(NumberGrammar, AcceptsSignsPointsAndExponents) {
         const char* token;
         double value;
     } cases[] = {
-        {"5", 5.0},         {"+5", 5.0},           {"-5", -5.0},         {"5.", 5.0},
-        {".5", 0.5},        {"-.5", -0.5},         {"5.25", 5.25},       {"1e5", 1e5},
-        {"1E-5", 1e-5},     {"1.e+5", 1e5},        {"-5.0e0", -5.0},     {"007", 7.0},
-        {"-0", -0.0},       {"0e999999", 0.0},     {"1e400", HUGE_VAL},  {"-1e400", -HUGE_VAL},
-        {"1e-400", 0.0},    {"-1e-400", -0.0},     {"2e-324", 0.0},      {"4.9e-324", 4.9e-324},
-        {"1e-310", 1e-310}, {"1.7976931348623159e308", HUGE_VAL},
+        {"5", 5.0},
+        {"+5", 5.0},
+        {"-5", -5.0},
+        {"5.", 5.0},
+        {".5", 0.5},
+        {"-.5", -0.5},
+        {"5.25", 5.25},
+        {"1e5", 1e5},
+        {"1E-5", 1e-5},
+        {"1.e+5", 1e5},
+        {"-5.0e0", -5.0},
+        {"007", 7.0},
+        {"-0", -0.0},
+        {"0e999999", 0.0},
+        {"1e400", HUGE_VAL},
+        {"-1e400", -HUGE_VAL},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"2e-324", 0.0},
+        {"4.9e-324", 4.9e-324},
+        {"1e-310", 1e-310},
+        {"1.7976931348623159e308", HUGE_VAL},
         {"0.000000000000000000000000000000000000000000000000001e330", 1e279},
         {"100000000000000000000000000000000000000000000000000e-400", 0.0},
-        {"1e99999999999999999999", HUGE_VAL},  {"-1e-99999999999999999999", -0.0},
+        {"1e99999999999999999999", HUGE_VAL},
+        {"-1e-99999999999999999999", -0.0},
         {"123456789012345678901234567890", 123456789012345678901234567890.0},
-        {"inf", HUGE_VAL},  {"-Infinity", -HUGE_VAL}, {"+INF", HUGE_VAL},  {"iNfInItY", HUGE_VAL},
+        {"inf", HUGE_VAL},
+        {"-Infinity", -HUGE_VAL},
+        {"+INF", HUGE_VAL},
+        {"iNfInItY", HUGE_VAL},
     };
     for (const auto& c : cases) {
         const auto value = parse(c.token);
@@ -88,11 +108,45 @@ TEST(NumberGrammar, AcceptsSignsPointsAndExponents) {
 }
 
 TEST(NumberGrammar, RefusesEverythingElse) {
-    for (const char* token : {"",        "+",       "-",    ".",     "+.",   "e5",    ".e5",    "1e",
-                              "1e+",     "1E-",     "+-5",  "--5",   "5-",   "1-e5",  "1e5-1",  "1e5e5",
-                              "1.2.3",   "nan(1)",  "nan()", "infinit", "infinityy", "+-inf", "inf5",
-                              "0x10",    "1_000",   "1,5",  "1d",    " 1",   "1 ",    "\xd9\xa1", "1\xc3\xa9",
-                              "\xef\xbb\xbf" "1", "1\xe2\x80\x8b" "2", "++1", "1..", "..1", "1e1.5"}) {
+    for (const char* token : {"",
+                              "+",
+                              "-",
+                              ".",
+                              "+.",
+                              "e5",
+                              ".e5",
+                              "1e",
+                              "1e+",
+                              "1E-",
+                              "+-5",
+                              "--5",
+                              "5-",
+                              "1-e5",
+                              "1e5-1",
+                              "1e5e5",
+                              "1.2.3",
+                              "nan(1)",
+                              "nan()",
+                              "infinit",
+                              "infinityy",
+                              "+-inf",
+                              "inf5",
+                              "0x10",
+                              "1_000",
+                              "1,5",
+                              "1d",
+                              " 1",
+                              "1 ",
+                              "\xd9\xa1",
+                              "1\xc3\xa9",
+                              "\xef\xbb\xbf"
+                              "1",
+                              "1\xe2\x80\x8b"
+                              "2",
+                              "++1",
+                              "1..",
+                              "..1",
+                              "1e1.5"}) {
         EXPECT_FALSE(parse(token).has_value()) << token;
     }
 }
@@ -175,18 +229,19 @@ TEST(NumberGrammar, RoundsMidpointsToEvenAndKnowsPowersOfTwo) {
                 text = all.substr(0, all.size() - static_cast<std::size_t>(1 - scale)) + "." +
                        all.substr(all.size() - static_cast<std::size_t>(1 - scale));
             }
-            for (const std::string& token : {text, text + "1", std::string("-") + text, text + "e0", std::string("+00") + text}) {
+            for (const std::string& token :
+                 {text, text + "1", std::string("-") + text, text + "e0", std::string("+00") + text}) {
                 const auto value = parse(token);
                 ASSERT_TRUE(value.has_value()) << token;
                 ASSERT_TRUE(same_double(*value, std::strtod(token.c_str(), nullptr))) << token;
             }
         }
     }
-    for (const char* token : {"9007199254740993", "9007199254740995", "0.99999999999999994", "0.99999999999999995",
-                              "0.9999999999999999", "1.0000000000000001", "1.0000000000000002", "4611686018427387903",
-                              "4611686018427387904", "1e22", "1e23", "9999999999999999999e-22", "1e-22",
-                              "2.2250738585072014e-308", "1.7976931348623157e308", "4503599627370495.5",
-                              "4503599627370496.5", "0.000000000000000000000001", "123456789012345678e-27"}) {
+    for (const char* token :
+         {"9007199254740993", "9007199254740995", "0.99999999999999994", "0.99999999999999995", "0.9999999999999999",
+          "1.0000000000000001", "1.0000000000000002", "4611686018427387903", "4611686018427387904", "1e22", "1e23",
+          "9999999999999999999e-22", "1e-22", "2.2250738585072014e-308", "1.7976931348623157e308", "4503599627370495.5",
+          "4503599627370496.5", "0.000000000000000000000001", "123456789012345678e-27"}) {
         const auto value = parse(token);
         ASSERT_TRUE(value.has_value()) << token;
         EXPECT_TRUE(same_double(*value, std::strtod(token, nullptr))) << token;
@@ -233,10 +288,9 @@ std::string utf8(char32_t c) {
     return out;
 }
 
-const std::vector<char32_t> kWhiteSpace = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,
-                                           0xA0,   0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004,
-                                           0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028,
-                                           0x2029, 0x202F, 0x205F, 0x3000};
+const std::vector<char32_t> kWhiteSpace = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,   0x1680,
+                                           0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+                                           0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
 
 TEST(Split, CutsAtTheTwentyFiveWhiteSpaceCodePointsOnly) {
     ASSERT_EQ(kWhiteSpace.size(), 25u);
@@ -245,8 +299,9 @@ TEST(Split, CutsAtTheTwentyFiveWhiteSpaceCodePointsOnly) {
         EXPECT_TRUE(result.utf8);
         EXPECT_EQ(result.tokens, (std::vector<std::string>{"1", "2"})) << static_cast<unsigned>(space);
     }
-    for (const char32_t other : {0x00, 0x08, 0x0E, 0x1C, 0x1F, 0x7F, 0x84, 0x86, 0x9F, 0x200B, 0x2060, 0xFEFF,
-                                 0x180E, 0x1FFF, 0x200C, 0x2027, 0x202A, 0x205E, 0x2FFF, 0x3001, 0x10FFFF}) {
+    for (const char32_t other :
+         {0x00,   0x08,   0x0E,   0x1C,   0x1F,   0x7F,   0x84,   0x86,   0x9F,   0x200B,  0x2060,
+          0xFEFF, 0x180E, 0x1FFF, 0x200C, 0x2027, 0x202A, 0x205E, 0x2FFF, 0x3001, 0x10FFFF}) {
         const std::string joined = std::string("1").append(utf8(other)).append("2");
         const Split result = split(joined + " 3");
         EXPECT_TRUE(result.utf8);
@@ -258,14 +313,18 @@ TEST(Split, DropsEmptyPieces) {
     EXPECT_EQ(split("").tokens, std::vector<std::string>{});
     EXPECT_EQ(split(" \t\r\n").tokens, std::vector<std::string>{});
     EXPECT_EQ(split("  a \r\n\r\n b\t").tokens, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(split("\xe3\x80\x80" "a\xc2\xa0\xc2\xa0" "b").tokens, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(split("\xe3\x80\x80"
+                    "a\xc2\xa0\xc2\xa0"
+                    "b")
+                  .tokens,
+              (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(Split, RefusesBytesThatAreNotUtf8) {
-    for (const char* bad : {"\x80", "\xbf", "\xc0\x80", "\xc1\xbf", "\xc2", "\xc2 ", "\xe0\x80\x80", "\xe0\x9f\xbf",
-                            "\xed\xa0\x80", "\xed\xbf\xbf", "\xe2\x80", "\xf0\x80\x80\x80", "\xf0\x8f\xbf\xbf",
-                            "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xf8\x88\x80\x80\x80", "\xfe", "\xff",
-                            "\xf0\x9f\x98"}) {
+    for (const char* bad :
+         {"\x80", "\xbf", "\xc0\x80", "\xc1\xbf", "\xc2", "\xc2 ", "\xe0\x80\x80", "\xe0\x9f\xbf", "\xed\xa0\x80",
+          "\xed\xbf\xbf", "\xe2\x80", "\xf0\x80\x80\x80", "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",
+          "\xf8\x88\x80\x80\x80", "\xfe", "\xff", "\xf0\x9f\x98"}) {
         EXPECT_FALSE(split(std::string("1 ") + bad).utf8) << bad;
         EXPECT_FALSE(split(std::string(bad) + " 1").utf8) << bad;
         EXPECT_FALSE(split(std::string(70, 'x') + bad).utf8) << bad;
@@ -278,8 +337,8 @@ TEST(Split, RefusesBytesThatAreNotUtf8) {
 
 // Random texts of ASCII and other characters, against a plain walk.
 TEST(Split, AgreesWithAPlainWalkOnRandomTexts) {
-    const std::vector<char32_t> pieces = {'1', '2', '.', 'e', '-', ' ', ' ', '\n', '\t', '\r', 0x00,
-                                          0x85, 0xA0, 0xE9, 0x2003, 0x200B, 0x3000, 0xFEFF, 0x1F600};
+    const std::vector<char32_t> pieces = {'1',  '2',  '.',  'e',  '-',    ' ',    ' ',    '\n',   '\t',   '\r',
+                                          0x00, 0x85, 0xA0, 0xE9, 0x2003, 0x200B, 0x3000, 0xFEFF, 0x1F600};
     std::mt19937_64 random(3);
     for (int i = 0; i < 20000; ++i) {
         std::string text;
@@ -408,7 +467,9 @@ TEST(ReadNumbers, CountsConvertsAndQuotesTheFirstInvalidToken) {
         {"inf -nan 5", 3, std::nullopt, {HUGE_VAL, -std::numeric_limits<double>::quiet_NaN(), 5}},
         {"1e400 -1e-400", 2, std::nullopt, {HUGE_VAL, -0.0}},
         // Numeral runs of 31, 32 and 33 characters, at the end too.
-        {digits31 + " " + digits31 + "7 " + digits31 + "77", 3, std::nullopt,
+        {digits31 + " " + digits31 + "7 " + digits31 + "77",
+         3,
+         std::nullopt,
          {7777777777777777777777777777777.0, 77777777777777777777777777777777.0, 777777777777777777777777777777777.0}},
         {"1e5e5 2 x", 3, "1e5e5", {}},
         {"3 x 1e5e5", 3, "x", {3}},
@@ -416,9 +477,23 @@ TEST(ReadNumbers, CountsConvertsAndQuotesTheFirstInvalidToken) {
         {std::string("1 2 x") + std::string(3000, ' ') + "4 5", 5, "x", {1, 2}},
         {"abc", 1, "abc", {}},
         // Non-ASCII white space ends a token; other characters belong to it.
-        {"1\xc2\xa0" "2\xe3\x80\x80", 2, std::nullopt, {1, 2}},
-        {"1\xe2\x80\x8b" "2 3", 2, "1\xe2\x80\x8b" "2", {}},
-        {"\xef\xbb\xbf" "1 2", 2, "\xef\xbb\xbf" "1", {}},
+        {"1\xc2\xa0"
+         "2\xe3\x80\x80",
+         2,
+         std::nullopt,
+         {1, 2}},
+        {"1\xe2\x80\x8b"
+         "2 3",
+         2,
+         "1\xe2\x80\x8b"
+         "2",
+         {}},
+        {"\xef\xbb\xbf"
+         "1 2",
+         2,
+         "\xef\xbb\xbf"
+         "1",
+         {}},
         {"12\xc3\xa9 3", 2, "12\xc3\xa9", {}},
     };
     for (const auto& c : cases) {
@@ -437,8 +512,8 @@ TEST(ReadNumbers, CountsConvertsAndQuotesTheFirstInvalidToken) {
 }
 
 TEST(ReadNumbers, BytesThatAreNotUtf8FailAnywhere) {
-    for (const char* text : {"\xff 1 2", "1 2 \xc3", "1 2 3\xff", "x 1 2 \x80", "1 x \xe2\x80 2", "1e5e5 \xed\xa0\x80",
-                             "1\xc0\xaf 2"}) {
+    for (const char* text :
+         {"\xff 1 2", "1 2 \xc3", "1 2 3\xff", "x 1 2 \x80", "1 x \xe2\x80 2", "1e5e5 \xed\xa0\x80", "1\xc0\xaf 2"}) {
         EXPECT_FALSE(read(text).utf8) << text;
     }
 }
@@ -446,8 +521,7 @@ TEST(ReadNumbers, BytesThatAreNotUtf8FailAnywhere) {
 // A read that fails after `text` decides the outcome, whatever the text holds.
 TEST(ReadNumbers, AFailedReadComesFirst) {
     const std::string long_text = std::string(100, '1') + std::string(3000, ' ') + "x";
-    for (const std::string& text :
-         std::vector<std::string>{"", "1 2", "7", "x y", "\xff 1 2", "1 2 \xc3", long_text}) {
+    for (const std::string& text : std::vector<std::string>{"", "1 2", "7", "x y", "\xff 1 2", "1 2 \xc3", long_text}) {
         InputSource text_source = source_of(text, 5);
         std::size_t left = text.size();
         const InputSource failing = [&](char* buffer, std::size_t size) {
@@ -467,8 +541,12 @@ TEST(ReadNumbers, LargestMagnitudeStandsInfinityForNaNAndInfinity) {
         const char* text;
         double largest;
     } cases[] = {
-        {"1 -3 2", 3},           {"0 -0", 0},          {"1e-310 -2e-310", 2e-310},
-        {"1 nan 2", HUGE_VAL},   {"-inf 1", HUGE_VAL}, {"1e400 1", HUGE_VAL},
+        {"1 -3 2", 3},
+        {"0 -0", 0},
+        {"1e-310 -2e-310", 2e-310},
+        {"1 nan 2", HUGE_VAL},
+        {"-inf 1", HUGE_VAL},
+        {"1e400 1", HUGE_VAL},
         {"1.7976931348623157e308 1", 1.7976931348623157e308},
     };
     for (const auto& c : cases) EXPECT_TRUE(same_double(read(c.text).largest, c.largest)) << c.text;
@@ -476,9 +554,21 @@ TEST(ReadNumbers, LargestMagnitudeStandsInfinityForNaNAndInfinity) {
 
 // Random texts of numerals, words and separators, against the separate steps.
 TEST(ReadNumbers, AgreesWithTheSeparateStepsOnRandomTexts) {
-    const std::vector<std::string> words = {"1e5e5", "inf", "-NaN", "x", "+-5", ".", "5.", "1e", "\xc3\xa9",
-                                            "1\xe2\x80\x8b" "2", std::string(30, '9'), std::string(31, '9'),
-                                            std::string(32, '9'), std::string("0.") + std::string(40, '0') + "1e30"};
+    const std::vector<std::string> words = {"1e5e5",
+                                            "inf",
+                                            "-NaN",
+                                            "x",
+                                            "+-5",
+                                            ".",
+                                            "5.",
+                                            "1e",
+                                            "\xc3\xa9",
+                                            "1\xe2\x80\x8b"
+                                            "2",
+                                            std::string(30, '9'),
+                                            std::string(31, '9'),
+                                            std::string(32, '9'),
+                                            std::string("0.") + std::string(40, '0') + "1e30"};
     const std::vector<std::string> separators = {" ", "\n", "\r\n", "\t", "  ", "\xc2\xa0", "\xe3\x80\x80", "\xc2\x85"};
     std::mt19937_64 random(5);
     for (int i = 0; i < 20000; ++i) {
@@ -561,10 +651,12 @@ TEST(Deviation, FirstPassGatheredWhileReadingGivesTheSameBits) {
         return values;
     };
     const std::vector<std::vector<double>> cases = {
-        spread(1000, 1.0, 0.0),       spread(1000, 1e-3, 1e6),     spread(1000, 1e300, 0.0),
-        spread(1000, 1e-300, 0.0),    spread(1000, 1e-310, 0.0),   spread(100, 1.0, 1.7e308),
-        {1e300, -1e-300, 3.0, 0.0},   {1.7e308, -1.7e308, 1e308},  {5e-324, 1e-323, 0.0},
-        {2.2250738585072014e-308, 1e-300, -0.0}, {1e-15, 1.0, 3.0, -0.0, 0.0}, {0.1, 0.3, 0.7},
+        spread(1000, 1.0, 0.0),       spread(1000, 1e-3, 1e6),
+        spread(1000, 1e300, 0.0),     spread(1000, 1e-300, 0.0),
+        spread(1000, 1e-310, 0.0),    spread(100, 1.0, 1.7e308),
+        {1e300, -1e-300, 3.0, 0.0},   {1.7e308, -1.7e308, 1e308},
+        {5e-324, 1e-323, 0.0},        {2.2250738585072014e-308, 1e-300, -0.0},
+        {1e-15, 1.0, 3.0, -0.0, 0.0}, {0.1, 0.3, 0.7},
     };
     for (const std::vector<double>& values : cases) {
         FirstPass first_pass;
@@ -581,7 +673,8 @@ TEST(Deviation, FirstPassGatheredWhileReadingGivesTheSameBits) {
 TEST(Deviation, GivesNaNForNaNAndInfinity) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const auto& values : std::vector<std::vector<double>>{{inf, 1}, {1, -inf}, {nan, 1}, {1, 2, nan}, {inf, inf}}) {
+    for (const auto& values :
+         std::vector<std::vector<double>>{{inf, 1}, {1, -inf}, {nan, 1}, {1, 2, nan}, {inf, inf}}) {
         EXPECT_TRUE(std::isnan(deviation(values)));
     }
 }

@@ -46,7 +46,10 @@ std::vector<std::size_t> buffer_boundaries() {
 std::string bad_token(std::size_t length) {
     std::string token;
     token.reserve(length + 10);
-    while (token.size() < length) token += "1234567\xc3\xa9" "8";
+    while (token.size() < length)
+        token +=
+            "1234567\xc3\xa9"
+            "8";
     token.resize(length);
     if ((static_cast<unsigned char>(token.back()) & 0xE0) == 0xC0) token.back() = 'x';  // no half character
     return token;
@@ -58,8 +61,8 @@ TEST(LongTokens, StraddleEveryBufferBoundaryOnBothPaths) {
     for (const Path path : {Path::quick, Path::careful}) {
         for (std::size_t b = 0; b < boundaries.size(); ++b) {
             for (const std::size_t length : {boundaries[b] - 1, boundaries[b], boundaries[b] + 1}) {
-                SCOPED_TRACE(::testing::Message() << (path == Path::quick ? "quick" : "careful") << " boundary "
-                                                  << b << " length " << length);
+                SCOPED_TRACE(::testing::Message() << (path == Path::quick ? "quick" : "careful") << " boundary " << b
+                                                  << " length " << length);
                 // "1.000…0" and 3: every digit read, none added.
                 const std::string one = "1." + std::string(length - 2, '0');
                 GrowingArray<double> values;

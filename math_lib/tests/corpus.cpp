@@ -66,8 +66,8 @@ std::string expression(Draw& d) {
             // 1.0…0k^n with n up to where the result overflows.
             const auto zeros = d.below(8);
             const auto k = d.below(9) + 1;
-            const double most = std::fmin(700.0 * std::pow(10.0, static_cast<double>(zeros + 2)) / static_cast<double>(k),
-                                          4294967295.0);
+            const double most = std::fmin(
+                700.0 * std::pow(10.0, static_cast<double>(zeros + 2)) / static_cast<double>(k), 4294967295.0);
             return "1.0" + std::string(zeros, '0') + std::to_string(k) + "^" +
                    d.whole(1, static_cast<std::uint64_t>(most));
         }
@@ -111,7 +111,9 @@ std::int64_t units_apart(const std::string& a, const std::string& b) {
     if (a.size() != 16 || b.size() != 16) return -1;
     const std::uint64_t x = std::stoull(a, nullptr, 16);
     const std::uint64_t y = std::stoull(b, nullptr, 16);
-    const auto is_nan = [](std::uint64_t v) { return (v & 0x7ff0000000000000ULL) == 0x7ff0000000000000ULL && (v << 12); };
+    const auto is_nan = [](std::uint64_t v) {
+        return (v & 0x7ff0000000000000ULL) == 0x7ff0000000000000ULL && (v << 12);
+    };
     if (is_nan(x) && is_nan(y)) return 0;
     if (is_nan(x) || is_nan(y)) return -1;
     const std::int64_t d = ordered(x) - ordered(y);

@@ -46,7 +46,7 @@ TEST(AccuratePow, SpecialValuesAndExactResults) {
         {2, 1023, 0x1p1023},
         {2, 1024, inf},
         {-2, 1025, -inf},
-        {0.5, 1075, 0},          // halfway to the smallest subnormal: even
+        {0.5, 1075, 0},  // halfway to the smallest subnormal: even
         {-0.5, 1077, -0.0},
         {1.0000001, 0, 1},
         {nan, 0, 1},
@@ -135,13 +135,14 @@ TEST(AccurateTrigonometry, AgreesWithGlibcWithinOneUnit) {
             ++total;
             if (bits(mine) == bits(theirs)) continue;
             ++differ;
-            EXPECT_LE(units_apart(mine, theirs), 1) << (is_sin ? "sin " : "cos ") << std::hexfloat << x << ": " << mine << " for " << theirs;
+            EXPECT_LE(units_apart(mine, theirs), 1)
+                << (is_sin ? "sin " : "cos ") << std::hexfloat << x << ": " << mine << " for " << theirs;
         }
     };
     // Near multiples of π/2, where a reduction with too few bits loses most.
-    for (const double x : {3.141592653589793, 1.5707963267948966, 6.283185307179586, 355.0, 103993.0,
-                           268435455.5, 268435456.0, 1e-300, -1e-8, 0.7853981633974483, 1e9, 1e22,
-                           0x1.921fb54442d18p+1023, 1.7976931348623157e308}) {
+    for (const double x :
+         {3.141592653589793, 1.5707963267948966, 6.283185307179586, 355.0, 103993.0, 268435455.5, 268435456.0, 1e-300,
+          -1e-8, 0.7853981633974483, 1e9, 1e22, 0x1.921fb54442d18p+1023, 1.7976931348623157e308}) {
         check(x);
         check(-x);
     }

@@ -207,8 +207,9 @@ TEST(Evaluate, NeverThrows) {
 // Random texts over the characters the rules know get a value or an error,
 // never a crash (the sanitizer build reads every access).
 TEST(Evaluate, AnyTextGetsAnOutcome) {
-    const std::string pieces[] = {"0", "1", "2", "9", ".", "_", " ", "!", "(", ")", "[", "]", "*", "+", ",",
-                                  "-", "/", "^", "π", "√", "s", "i", "n", "c", "o", "d", "e", "g", "r", "a",
+    const std::string pieces[] = {"0", "1", "2", "9",    ".",    "_",      " ",    "!",     "(",  ")",
+                                  "[", "]", "*", "+",    ",",    "-",      "/",    "^",     "π",  "√",
+                                  "s", "i", "n", "c",    "o",    "d",      "e",    "g",     "r",  "a",
                                   "t", "p", "x", "\xce", "\x80", "\u00a0", "sin(", "root(", "pi", "170!"};
     std::mt19937 random(12345);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);

@@ -186,8 +186,8 @@ TEST(EvaluateReversePolish, ListsTheConversionNeverMakes) {
     EXPECT_EQ(std::get<CalcError>(evaluate_reverse_polish({T(K::LeftParenthesis), T(K::RightParenthesis)})),
               parse("Unexpected error"));
     EXPECT_EQ(std::get<CalcError>(evaluate_reverse_polish({})), invalid("Cannot calculate emptiness"));
-    EXPECT_EQ(std::get<double>(evaluate_reverse_polish({T(K::LeftParenthesis), N(2), T(K::Comma), N(3),
-                                                        T(K::RightParenthesis), T(K::Plus)})),
+    EXPECT_EQ(std::get<double>(evaluate_reverse_polish(
+                  {T(K::LeftParenthesis), N(2), T(K::Comma), N(3), T(K::RightParenthesis), T(K::Plus)})),
               5.0);
     // The function's name is looked at only when there is a number.
     EXPECT_EQ(std::get<CalcError>(evaluate_reverse_polish({F("tan")})), parse("A needed number is missing"));
@@ -206,8 +206,8 @@ TEST(EvaluateReversePolish, WholeFactorialIsEveryFactorMultipliedOut) {
 }
 
 TEST(EvaluateReversePolish, HugeWholeFactorialsAreInfinite) {
-    const double arguments[] = {171, 1000, 2147483646, 2147483647, 2147483648.0, 9007199254740992.0, 1e300,
-                                std::numeric_limits<double>::max()};
+    const double arguments[] = {
+        171, 1000, 2147483646, 2147483647, 2147483648.0, 9007199254740992.0, 1e300, std::numeric_limits<double>::max()};
     for (const double x : arguments) {
         const auto outcome = math_lib::evaluate_reverse_polish({N(x), T(K::Factorial)});
         ASSERT_TRUE(std::holds_alternative<double>(outcome));

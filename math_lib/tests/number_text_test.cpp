@@ -81,20 +81,17 @@ const NumberTextCase number_text_cases[] = {
 
 class NumberTextTest : public testing::TestWithParam<NumberTextCase> {};
 
-TEST_P(NumberTextTest, TraceForm) {
-    EXPECT_EQ(trace_number(GetParam().value), GetParam().trace);
-}
+TEST_P(NumberTextTest, TraceForm) { EXPECT_EQ(trace_number(GetParam().value), GetParam().trace); }
 
-TEST_P(NumberTextTest, DisplayForm) {
-    EXPECT_EQ(display_number(GetParam().value), GetParam().display);
-}
+TEST_P(NumberTextTest, DisplayForm) { EXPECT_EQ(display_number(GetParam().value), GetParam().display); }
 
 INSTANTIATE_TEST_SUITE_P(Table, NumberTextTest, testing::ValuesIn(number_text_cases));
 
 // The display form always reads back to the same value.
 TEST(NumberText, DisplayFormRoundTrips) {
-    const double values[] = {0.1, 1.0 / 3.0, 2.0 / 3.0, 1e23, 5e-324, 1.7976931348623157e308,
-                             123456.789e-10, 6.02214076e23, 9007199254740993.0, 0.30000000000000004};
+    const double values[] = {
+        0.1,           1.0 / 3.0,          2.0 / 3.0,          1e23, 5e-324, 1.7976931348623157e308, 123456.789e-10,
+        6.02214076e23, 9007199254740993.0, 0.30000000000000004};
     for (const double value : values) {
         EXPECT_EQ(read_back(display_number(value)), value) << display_number(value);
         EXPECT_EQ(read_back(trace_number(value)), value) << trace_number(value);

@@ -16,14 +16,11 @@ TEST(TextForms, MathErrorKindIsTheBareName) {
 }
 
 TEST(TextForms, CalcErrorHasItsHeadingAndTheDetail) {
-    EXPECT_EQ(math_lib::to_string(CalcError::math(MathErrorKind::DivisionByZero)),
-              "Math error:\nDivisionByZero");
-    EXPECT_EQ(math_lib::to_string(CalcError::math(MathErrorKind::NegativeNumber)),
-              "Math error:\nNegativeNumber");
+    EXPECT_EQ(math_lib::to_string(CalcError::math(MathErrorKind::DivisionByZero)), "Math error:\nDivisionByZero");
+    EXPECT_EQ(math_lib::to_string(CalcError::math(MathErrorKind::NegativeNumber)), "Math error:\nNegativeNumber");
     EXPECT_EQ(math_lib::to_string(CalcError::invalid_input("Cannot calculate emptiness")),
               "Invalid input:\nCannot calculate emptiness");
-    EXPECT_EQ(math_lib::to_string(CalcError::parse("Unknown function: tan")),
-              "Parse error:\nUnknown function: tan");
+    EXPECT_EQ(math_lib::to_string(CalcError::parse("Unknown function: tan")), "Parse error:\nUnknown function: tan");
 }
 
 TEST(TextForms, TokenKindNames) {

@@ -29,9 +29,9 @@ const TokenizeCase token_cases[] = {
     {"0.000", {N(0)}},
     {"2+3", {N(2), T(K::Plus), N(3)}},
     {"2-3", {N(2), T(K::Minus), N(3)}},
-    {"!([)]*+,-/^", {T(K::Factorial), T(K::LeftParenthesis), T(K::LeftParenthesis), T(K::RightParenthesis),
-                     T(K::RightParenthesis), T(K::Multiply), T(K::Plus), T(K::Comma), T(K::Minus),
-                     T(K::Divide), T(K::Power)}},
+    {"!([)]*+,-/^",
+     {T(K::Factorial), T(K::LeftParenthesis), T(K::LeftParenthesis), T(K::RightParenthesis), T(K::RightParenthesis),
+      T(K::Multiply), T(K::Plus), T(K::Comma), T(K::Minus), T(K::Divide), T(K::Power)}},
     {"π√", {T(K::PI), T(K::UnicodeRoot)}},
     {"2π2", {N(2), T(K::PI), N(2)}},
     {"sin(30)", {F("sin"), T(K::LeftParenthesis), N(30), T(K::RightParenthesis)}},
@@ -66,10 +66,16 @@ const TokenizeCase token_cases[] = {
     {"0." + std::string(400, '0') + "1", {N(0.0)}},
     {"0." + std::string(323, '0') + "5", {N(5e-324)}},
     // Bytes that are not UTF-8 are skipped, one at a time.
-    {"\xff" "1", {N(1)}},
+    {"\xff"
+     "1",
+     {N(1)}},
     {"1\xe2\x88", {N(1)}},
-    {"\xc0\xa8" "2", {N(2)}},
-    {"2\xcf\x80" "2", {N(2), T(K::PI), N(2)}},
+    {"\xc0\xa8"
+     "2",
+     {N(2)}},
+    {"2\xcf\x80"
+     "2",
+     {N(2), T(K::PI), N(2)}},
     {"\xcf", {}},
 };
 

@@ -37,9 +37,7 @@ void RunningAnimation::unlist() {
 namespace {
 constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
 
-bool runs_forever(const AnimationParams& params) {
-    return params.iterations < 0.0f;
-}
+bool runs_forever(const AnimationParams& params) { return params.iterations < 0.0f; }
 
 // Infinite for "forever"; NaN iterations count as none.
 double iteration_count(const AnimationParams& params) {
@@ -64,8 +62,8 @@ std::uint64_t animation_end(const AnimationParams& params, std::uint64_t start_m
 }
 
 AnimationProgress animation_progress(const AnimationParams& params, std::uint64_t elapsed_ms) {
-    const bool reversed_first = params.direction == AnimationDirection::Reverse ||
-                                params.direction == AnimationDirection::AlternateReverse;
+    const bool reversed_first =
+        params.direction == AnimationDirection::Reverse || params.direction == AnimationDirection::AlternateReverse;
     if (elapsed_ms < params.delay_ms) {
         return {reversed_first ? 1.0f : 0.0f, false};
     }

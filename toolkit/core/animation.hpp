@@ -99,9 +99,7 @@ private:
     detail::RunningAnimation* running_ = nullptr;
 };
 
-inline float interpolate(float from, float to, float t) {
-    return from + (to - from) * t;
-}
+inline float interpolate(float from, float to, float t) { return from + (to - from) * t; }
 
 template <class T>
 concept Animatable = std::same_as<T, float> || std::same_as<T, Color>;

@@ -89,8 +89,6 @@ void process_pending_trackers() {
     }
 }
 
-bool has_pending_trackers() {
-    return detail::pending.head != nullptr;
-}
+bool has_pending_trackers() { return detail::pending.head != nullptr; }
 
 }  // namespace tk

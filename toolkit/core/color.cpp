@@ -28,9 +28,7 @@ std::uint8_t to_byte(float whole) {
 }
 
 // Nearest integer with an exact half going down.
-std::uint8_t to_channel(float fraction) {
-    return to_byte(std::ceil(fraction * 255.0f - 0.5f));
-}
+std::uint8_t to_channel(float fraction) { return to_byte(std::ceil(fraction * 255.0f - 0.5f)); }
 
 }  // namespace
 
@@ -67,12 +65,30 @@ Color darker(Color color, float factor) {
     float gg = 0.0f;
     float bb = 0.0f;
     switch (static_cast<int>(sector)) {
-        case 0: rr = c; gg = x; break;
-        case 1: rr = x; gg = c; break;
-        case 2: gg = c; bb = x; break;
-        case 3: gg = x; bb = c; break;
-        case 4: rr = x; bb = c; break;
-        default: rr = c; bb = x; break;
+        case 0:
+            rr = c;
+            gg = x;
+            break;
+        case 1:
+            rr = x;
+            gg = c;
+            break;
+        case 2:
+            gg = c;
+            bb = x;
+            break;
+        case 3:
+            gg = x;
+            bb = c;
+            break;
+        case 4:
+            rr = x;
+            bb = c;
+            break;
+        default:
+            rr = c;
+            bb = x;
+            break;
     }
     return Color{to_channel(rr + m), to_channel(gg + m), to_channel(bb + m), color.alpha};
 }
@@ -82,8 +98,7 @@ Color interpolate(Color from, Color to, float t) {
         const float fa = static_cast<float>(a);
         return to_byte(std::round(fa + (static_cast<float>(b) - fa) * t));
     };
-    return Color{mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue),
-                 mix(from.alpha, to.alpha)};
+    return Color{mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue), mix(from.alpha, to.alpha)};
 }
 
 }  // namespace tk

@@ -11,17 +11,15 @@ struct Color {
     std::uint8_t blue = 0;
     std::uint8_t alpha = 0;  // the default is transparent black
 
-    static constexpr Color from_rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        return Color{r, g, b, 255};
-    }
+    static constexpr Color from_rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Color{r, g, b, 255}; }
     // 0xAARRGGBB
     static constexpr Color from_argb(std::uint32_t argb) {
         return Color{static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
                      static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)};
     }
     constexpr std::uint32_t to_argb() const {
-        return (std::uint32_t{alpha} << 24) | (std::uint32_t{red} << 16) |
-               (std::uint32_t{green} << 8) | std::uint32_t{blue};
+        return (std::uint32_t{alpha} << 24) | (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) |
+               std::uint32_t{blue};
     }
 
     friend constexpr bool operator==(const Color&, const Color&) = default;

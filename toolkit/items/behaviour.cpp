@@ -78,8 +78,7 @@ LayoutInfo image_layout_info(const ImageItem& image, Orientation orientation) {
     if (orientation == Orientation::Horizontal) {
         return {kUnboundedMax, 100.0f, 0.0f, 0.0f, static_cast<float>(natural.width), 0.0f};
     }
-    const float preferred = image.width.get() * static_cast<float>(natural.height) /
-                            static_cast<float>(natural.width);
+    const float preferred = image.width.get() * static_cast<float>(natural.height) / static_cast<float>(natural.width);
     return {kUnboundedMax, 100.0f, 0.0f, 0.0f, preferred, 0.0f};
 }
 
@@ -102,8 +101,8 @@ Rect fit_contain(NaturalSize image, const Rect& box) {
     const float factor = std::min(box.width / w, box.height / h);
     const float drawn_width = w * factor;
     const float drawn_height = h * factor;
-    return {box.x + (box.width - drawn_width) / 2.0f, box.y + (box.height - drawn_height) / 2.0f,
-            drawn_width, drawn_height};
+    return {box.x + (box.width - drawn_width) / 2.0f, box.y + (box.height - drawn_height) / 2.0f, drawn_width,
+            drawn_height};
 }
 
 TextStyle text_style(const SimpleText& text) { return drawing_style(text); }
@@ -124,23 +123,17 @@ DrawChildren draw_item(ItemRef item, const Rect& box, ItemRenderer& renderer) {
             return DrawChildren::Yes;
         case ItemKind::FocusScope:
         case ItemKind::Empty:
-        case ItemKind::TouchArea:
-            return DrawChildren::Yes;
-        default:
-            break;
+        case ItemKind::TouchArea: return DrawChildren::Yes;
+        default: break;
     }
     if (empty) return DrawChildren::Yes;
     switch (item.kind) {
-        case ItemKind::Window:
-            renderer.fill_rectangle(box, item.as<WindowItem>()->background.get());
-            break;
-        case ItemKind::Rectangle:
-            renderer.fill_rectangle(box, item.as<Rectangle>()->background.get());
-            break;
+        case ItemKind::Window: renderer.fill_rectangle(box, item.as<WindowItem>()->background.get()); break;
+        case ItemKind::Rectangle: renderer.fill_rectangle(box, item.as<Rectangle>()->background.get()); break;
         case ItemKind::BorderRectangle: {
             const auto& r = *item.as<BorderRectangle>();
-            renderer.draw_border_rectangle(box, r.background.get(), r.border_width.get(),
-                                           r.border_radius.get(), r.border_color.get());
+            renderer.draw_border_rectangle(box, r.background.get(), r.border_width.get(), r.border_radius.get(),
+                                           r.border_color.get());
             break;
         }
         case ItemKind::SimpleText: {
@@ -175,31 +168,23 @@ DrawChildren draw_item(ItemRef item, const Rect& box, ItemRenderer& renderer) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return DrawChildren::Yes;
 }
 
 LayoutInfo item_layout_info(ItemRef item, Orientation orientation, TextMeasurer& measurer) {
     switch (item.kind) {
-        case ItemKind::SimpleText:
-            return text_layout_info(*item.as<SimpleText>(), orientation, measurer);
+        case ItemKind::SimpleText: return text_layout_info(*item.as<SimpleText>(), orientation, measurer);
         case ItemKind::Text:
-        case ItemKind::StyledText:
-            return text_layout_info(full_text(item), orientation, measurer);
-        case ItemKind::TextInput:
-            return text_layout_info(*item.as<TextInput>(), orientation, measurer);
-        case ItemKind::Image:
-            return image_layout_info(*item.as<ImageItem>(), orientation);
-        default:
-            return kTypeDefaultLayoutInfo;
+        case ItemKind::StyledText: return text_layout_info(full_text(item), orientation, measurer);
+        case ItemKind::TextInput: return text_layout_info(*item.as<TextInput>(), orientation, measurer);
+        case ItemKind::Image: return image_layout_info(*item.as<ImageItem>(), orientation);
+        default: return kTypeDefaultLayoutInfo;
     }
 }
 
-bool contains(Size size, float x, float y) {
-    return x >= 0.0f && y >= 0.0f && x < size.width && y < size.height;
-}
+bool contains(Size size, float x, float y) { return x >= 0.0f && y >= 0.0f && x < size.width && y < size.height; }
 
 InputResult handle_pointer_event(TouchArea& area, const PointerEvent& event, Size size) {
     if (!area.enabled.get()) {
@@ -212,9 +197,7 @@ InputResult handle_pointer_event(TouchArea& area, const PointerEvent& event, Siz
         case PointerEventKind::Move:
             area.has_hover.set(inside);
             return inside || area.pressed.get() ? InputResult::Accepted : InputResult::Ignored;
-        case PointerEventKind::Exit:
-            area.has_hover.set(false);
-            return InputResult::Ignored;
+        case PointerEventKind::Exit: area.has_hover.set(false); return InputResult::Ignored;
         case PointerEventKind::Press:
             area.has_hover.set(inside);
             if (!inside) return InputResult::Ignored;
@@ -230,9 +213,7 @@ InputResult handle_pointer_event(TouchArea& area, const PointerEvent& event, Siz
     return InputResult::Ignored;
 }
 
-bool handle_wheel(TouchArea& area, float dx, float dy) {
-    return area.enabled.get() && area.scroll_event.call(dx, dy);
-}
+bool handle_wheel(TouchArea& area, float dx, float dy) { return area.enabled.get() && area.scroll_event.call(dx, dy); }
 
 bool handle_key_press(FocusScope& scope, const std::string& text) {
     if (!scope.enabled.get() || !scope.key_pressed.has_handler()) return false;

@@ -25,8 +25,6 @@ struct Rect {
 
 // Sizes are never clamped, so negative and NaN extents occur; such a box
 // covers nothing. Written as a negated comparison so NaN counts as empty.
-inline bool covers_nothing(Size size) {
-    return !(size.width > 0.0f) || !(size.height > 0.0f);
-}
+inline bool covers_nothing(Size size) { return !(size.width > 0.0f) || !(size.height > 0.0f); }
 
 }  // namespace tk

@@ -23,8 +23,6 @@ public:
 
 using Image = std::shared_ptr<const ImageData>;
 
-inline NaturalSize natural_size(const Image& image) {
-    return image ? image->natural_size() : NaturalSize{};
-}
+inline NaturalSize natural_size(const Image& image) { return image ? image->natural_size() : NaturalSize{}; }
 
 }  // namespace tk

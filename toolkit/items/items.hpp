@@ -69,7 +69,7 @@ class ScrollEvent : public CallbackWithResult<bool, float, float> {
 public:
     using CallbackWithResult::set_handler;
     template <class F>
-        requires std::is_void_v<std::invoke_result_t<F&, float, float>>
+    requires std::is_void_v<std::invoke_result_t<F&, float, float>>
     void set_handler(F handler) {
         CallbackWithResult::set_handler([handler = std::move(handler)](float dx, float dy) mutable {
             handler(dx, dy);
@@ -94,7 +94,7 @@ struct SimpleText {
     Property<float> width;
     Property<float> height;
     Property<std::string> text;
-    Property<float> font_size;  // 0: the window's default
+    Property<float> font_size;           // 0: the window's default
     Property<std::int32_t> font_weight;  // 0: regular
     Property<Brush> color;
     Property<TextHorizontalAlignment> horizontal_alignment;

@@ -57,8 +57,7 @@ public:
     // The natural size of a text in logical pixels, not rounded: its widest
     // line and the height of all its lines; with a wrap width, lines also
     // break at word boundaries to fit it.
-    virtual Size measure_text(std::string_view text, const TextStyle& style,
-                              std::optional<float> wrap_width) = 0;
+    virtual Size measure_text(std::string_view text, const TextStyle& style, std::optional<float> wrap_width) = 0;
 
 protected:
     ~TextMeasurer() = default;
@@ -69,8 +68,8 @@ protected:
 class ItemRenderer {
 public:
     virtual void fill_rectangle(const Rect& box, Color background) = 0;
-    virtual void draw_border_rectangle(const Rect& box, Color background, float border_width,
-                                       float border_radius, Color border_color) = 0;
+    virtual void draw_border_rectangle(const Rect& box, Color background, float border_width, float border_radius,
+                                       Color border_color) = 0;
     virtual void draw_text(const Rect& box, std::string_view text, const TextStyle& style,
                            const std::optional<TextSelection>& selection) = 0;
     // Called right after draw_text() with the same text, box and style.

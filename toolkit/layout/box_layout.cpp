@@ -96,9 +96,8 @@ LayoutCache solve_box_layout(const BoxLayoutData& data) {
     return LayoutCache(std::move(out));
 }
 
-LayoutInfo box_layout_info_along(std::span<const LayoutInfo> cells, float spacing,
-                                 float padding_before, float padding_after,
-                                 LayoutAlignment alignment) {
+LayoutInfo box_layout_info_along(std::span<const LayoutInfo> cells, float spacing, float padding_before,
+                                 float padding_after, LayoutAlignment alignment) {
     float min_sum = 0.0f;
     float preferred_sum = 0.0f;
     float max_sum = 0.0f;
@@ -115,15 +114,12 @@ LayoutInfo box_layout_info_along(std::span<const LayoutInfo> cells, float spacin
     LayoutInfo info;
     info.min = base + min_sum;
     info.preferred = base + preferred_sum;
-    info.max = alignment == LayoutAlignment::Stretch
-                   ? min_ignoring_nan(base + max_sum, kUnboundedMax)
-                   : kUnboundedMax;
+    info.max = alignment == LayoutAlignment::Stretch ? min_ignoring_nan(base + max_sum, kUnboundedMax) : kUnboundedMax;
     info.stretch = stretch_sum;
     return info;
 }
 
-LayoutInfo box_layout_info_across(std::span<const LayoutInfo> cells, float padding_before,
-                                  float padding_after) {
+LayoutInfo box_layout_info_across(std::span<const LayoutInfo> cells, float padding_before, float padding_after) {
     float largest_min = 0.0f;
     float smallest_max = kUnboundedMax;
     float largest_preferred = 0.0f;

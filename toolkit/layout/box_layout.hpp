@@ -48,13 +48,11 @@ LayoutCache solve_box_layout(const BoxLayoutData& data);
 
 // What the box needs along its axis: sums of its cells plus padding and
 // spacing. Only a stretch box caps its maximum; the others spread extra room.
-LayoutInfo box_layout_info_along(std::span<const LayoutInfo> cells, float spacing,
-                                 float padding_before, float padding_after,
-                                 LayoutAlignment alignment);
+LayoutInfo box_layout_info_along(std::span<const LayoutInfo> cells, float spacing, float padding_before,
+                                 float padding_after, LayoutAlignment alignment);
 
 // What the box needs across its axis: the largest minimum, the smallest
 // maximum (never below that minimum), plus the padding.
-LayoutInfo box_layout_info_across(std::span<const LayoutInfo> cells, float padding_before,
-                                  float padding_after);
+LayoutInfo box_layout_info_across(std::span<const LayoutInfo> cells, float padding_before, float padding_after);
 
 }  // namespace tk

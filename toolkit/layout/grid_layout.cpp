@@ -22,9 +22,7 @@ std::uint32_t to_place(float value) {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(saturating_index(value), kLargestPlace));
 }
 
-std::uint16_t held(std::uint32_t value) {
-    return static_cast<std::uint16_t>(std::min(value, kLargestPlace));
-}
+std::uint16_t held(std::uint32_t value) { return static_cast<std::uint16_t>(std::min(value, kLargestPlace)); }
 
 // A cell's first track and, spans of 0 counting as 1, its track count.
 struct Extent {
@@ -48,8 +46,8 @@ struct Tracks {
 // smallest max and stretch, NaN ignored); a spanning cell then widens its tracks evenly
 // when they fall short of its min or preferred size together with the
 // spacing between them.
-Tracks combine_tracks(std::span<const GridCell> cells, std::span<const LayoutInfo> constraints,
-                      Orientation orientation, float spacing, float parent_size) {
+Tracks combine_tracks(std::span<const GridCell> cells, std::span<const LayoutInfo> constraints, Orientation orientation,
+                      float spacing, float parent_size) {
     if (constraints.size() != cells.size()) {
         fatal("grid layout: " + std::to_string(constraints.size()) + " constraints for " +
               std::to_string(cells.size()) + " cells");
@@ -59,8 +57,8 @@ Tracks combine_tracks(std::span<const GridCell> cells, std::span<const LayoutInf
         const Extent e = extent(cell, orientation);
         count = std::max(count, e.first + e.count);
     }
-    Tracks t{std::vector<float>(count, 0.0f), std::vector<float>(count, kUnboundedMax),
-             std::vector<float>(count, 0.0f), std::vector<float>(count, 0.0f)};
+    Tracks t{std::vector<float>(count, 0.0f), std::vector<float>(count, kUnboundedMax), std::vector<float>(count, 0.0f),
+             std::vector<float>(count, 0.0f)};
     std::vector<bool> has_cell(count, false);
 
     std::vector<ResolvedBounds> bounds(cells.size());
@@ -119,8 +117,7 @@ std::vector<GridCell> organise_grid(std::span<const GridCellRecord> records) {
         }
         const std::uint32_t cell_column = is_auto(r.column) ? column : to_place(r.column);
         const std::uint32_t column_span = to_place(r.column_span);
-        cells.push_back(GridCell{held(cell_column), held(column_span), held(row),
-                                 held(to_place(r.row_span))});
+        cells.push_back(GridCell{held(cell_column), held(column_span), held(row), held(to_place(r.row_span))});
         column = std::min(cell_column + column_span, kLargestPlace);
     }
     return cells;
@@ -157,8 +154,7 @@ LayoutCache solve_grid_layout(const GridLayoutData& data, std::span<const Layout
     return LayoutCache(std::move(out));
 }
 
-LayoutInfo grid_layout_info(std::span<const GridCell> cells,
-                            std::span<const LayoutInfo> constraints, float spacing,
+LayoutInfo grid_layout_info(std::span<const GridCell> cells, std::span<const LayoutInfo> constraints, float spacing,
                             float padding_before, float padding_after, Orientation orientation) {
     // Percentages need a parent size, which an info does not have.
     const Tracks t = combine_tracks(cells, constraints, orientation, spacing, std::nanf(""));
@@ -171,9 +167,7 @@ LayoutInfo grid_layout_info(std::span<const GridCell> cells,
         stretch += t.stretch[k];
     }
     const float spacing_total = detail::spacing_total(spacing, count);
-    const auto with_edges = [&](float sum) {
-        return sum + padding_before + padding_after + spacing_total;
-    };
+    const auto with_edges = [&](float sum) { return sum + padding_before + padding_after + spacing_total; };
     LayoutInfo info;
     info.min = with_edges(min);
     info.preferred = with_edges(preferred);

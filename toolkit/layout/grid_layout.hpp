@@ -58,8 +58,7 @@ LayoutCache solve_grid_layout(const GridLayoutData& data, std::span<const Layout
 
 // What the grid needs along `orientation`: the columns' (rows') minima,
 // preferred sizes, maxima and stretches summed, plus padding and spacing.
-LayoutInfo grid_layout_info(std::span<const GridCell> cells,
-                            std::span<const LayoutInfo> constraints, float spacing,
+LayoutInfo grid_layout_info(std::span<const GridCell> cells, std::span<const LayoutInfo> constraints, float spacing,
                             float padding_before, float padding_after, Orientation orientation);
 
 }  // namespace tk

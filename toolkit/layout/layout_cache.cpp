@@ -14,9 +14,8 @@ LayoutCache::LayoutCache(std::vector<float> entries)
 
 float LayoutCache::at(std::size_t index, std::source_location where) const {
     if (index >= size()) {
-        fatal("layout cache index out of bounds: the length is " + std::to_string(size()) +
-              " but the index is " + std::to_string(index) + " (" + where.file_name() + ":" +
-              std::to_string(where.line()) + ")");
+        fatal("layout cache index out of bounds: the length is " + std::to_string(size()) + " but the index is " +
+              std::to_string(index) + " (" + where.file_name() + ":" + std::to_string(where.line()) + ")");
     }
     return (*data_)[index];
 }

@@ -20,41 +20,33 @@ public:
     // The number of entries.
     std::size_t size() const { return data_ ? data_->size() : 0; }
     bool empty() const { return size() == 0; }
-    std::span<const float> entries() const {
-        return data_ ? std::span<const float>(*data_) : std::span<const float>();
-    }
+    std::span<const float> entries() const { return data_ ? std::span<const float>(*data_) : std::span<const float>(); }
 
     // A directly indexed entry. Reading past the end is a broken invariant of
     // the caller and ends the program, naming the read's source position.
-    float at(std::size_t index,
-             std::source_location where = std::source_location::current()) const;
+    float at(std::size_t index, std::source_location where = std::source_location::current()) const;
 
     // Cell `cell` of a solve: its position and its size along the axis, the
     // pair of entries 2 cell and 2 cell + 1, which must exist (as for `at`).
-    float position(std::size_t cell,
-                   std::source_location where = std::source_location::current()) const {
+    float position(std::size_t cell, std::source_location where = std::source_location::current()) const {
         return at(2 * cell, where);
     }
-    float size(std::size_t cell,
-               std::source_location where = std::source_location::current()) const {
+    float size(std::size_t cell, std::source_location where = std::source_location::current()) const {
         return at(2 * cell + 1, where);
     }
 
     // A conditional or repeated cell: the position and size of its first
     // instance, through the cell's pair of index entries (see `indexed`).
-    float instance_position(std::size_t cell,
-                            std::source_location where = std::source_location::current()) const {
+    float instance_position(std::size_t cell, std::source_location where = std::source_location::current()) const {
         return indexed(2 * cell, where);
     }
-    float instance_size(std::size_t cell,
-                        std::source_location where = std::source_location::current()) const {
+    float instance_size(std::size_t cell, std::source_location where = std::source_location::current()) const {
         return indexed(2 * cell + 1, where);
     }
 
     // Follows the index entry at `index_entry` (which must exist, as for
     // `at`) to the entry it names; a named entry outside the cache reads 0.
-    float indexed(std::size_t index_entry,
-                  std::source_location where = std::source_location::current()) const;
+    float indexed(std::size_t index_entry, std::source_location where = std::source_location::current()) const;
 
     // Equal contents, so that re-solving to the same result changes nothing.
     friend bool operator==(const LayoutCache& a, const LayoutCache& b);

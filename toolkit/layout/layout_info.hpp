@@ -25,8 +25,7 @@ struct LayoutInfo {
 inline constexpr LayoutInfo kTypeDefaultLayoutInfo{};
 
 // A cell that says nothing about its size: unbounded, stretching by 1.
-inline constexpr LayoutInfo kCellDefaultLayoutInfo{
-    kUnboundedMax, 100.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr LayoutInfo kCellDefaultLayoutInfo{kUnboundedMax, 100.0f, 0.0f, 0.0f, 0.0f, 1.0f};
 
 // The smaller / larger of two values where a NaN operand yields the other one
 // (NaN only when both are). On a tie the first operand is returned, which
@@ -46,9 +45,7 @@ inline float max_ignoring_nan(float a, float b) {
 // The size an element takes from its own preferred and minimum values: the
 // minimum when it is strictly greater, else the preferred value; a NaN on one
 // side gives the other side.
-inline float combine_min_preferred(float preferred, float min) {
-    return max_ignoring_nan(preferred, min);
-}
+inline float combine_min_preferred(float preferred, float min) { return max_ignoring_nan(preferred, min); }
 
 // Intersects two constraints: the tighter bound of each field. Maxima and the
 // stretch take the smaller value, minima and the preferred size the larger; a
@@ -68,12 +65,8 @@ inline LayoutInfo merge(const LayoutInfo& a, const LayoutInfo& b) {
 // element's percentages and stretch survive, held to the cell default's bounds.
 inline LayoutInfo fixed_size_cell(const LayoutInfo& element, float size) {
     return LayoutInfo{
-        size,
-        min_ignoring_nan(element.max_percent, 100.0f),
-        size,
-        max_ignoring_nan(element.min_percent, 0.0f),
-        0.0f,
-        min_ignoring_nan(element.stretch, 1.0f),
+        size, min_ignoring_nan(element.max_percent, 100.0f), size, max_ignoring_nan(element.min_percent, 0.0f),
+        0.0f, min_ignoring_nan(element.stretch, 1.0f),
     };
 }
 
@@ -90,9 +83,8 @@ struct ResolvedBounds {
 inline ResolvedBounds resolve_bounds(const LayoutInfo& info, float parent_size) {
     const float min = max_ignoring_nan(info.min, info.min_percent * parent_size / 100.0f);
     const float max = min_ignoring_nan(info.max, info.max_percent * parent_size / 100.0f);
-    const float preferred = std::isnan(info.preferred)
-                                ? min
-                                : combine_min_preferred(min_ignoring_nan(info.preferred, max), min);
+    const float preferred =
+        std::isnan(info.preferred) ? min : combine_min_preferred(min_ignoring_nan(info.preferred, max), min);
     return ResolvedBounds{min, max, preferred};
 }
 

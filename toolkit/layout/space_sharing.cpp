@@ -17,9 +17,7 @@ double stretch_weight(float stretch) {
 }
 
 // A cell's part of `free`; a zero weight takes nothing, even of an infinite free.
-double share_of(double free, double weight, double total) {
-    return weight > 0.0 ? free * weight / total : 0.0;
-}
+double share_of(double free, double weight, double total) { return weight > 0.0 ? free * weight / total : 0.0; }
 
 }  // namespace
 

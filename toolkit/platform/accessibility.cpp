@@ -28,14 +28,10 @@ namespace {
 
 QAccessible::Role qt_role(AccessibleRole role) {
     switch (role) {
-        case AccessibleRole::Text:
-            return QAccessible::StaticText;
-        case AccessibleRole::TextInput:
-            return QAccessible::EditableText;
-        case AccessibleRole::Image:
-            return QAccessible::Graphic;
-        case AccessibleRole::None:
-            break;
+        case AccessibleRole::Text: return QAccessible::StaticText;
+        case AccessibleRole::TextInput: return QAccessible::EditableText;
+        case AccessibleRole::Image: return QAccessible::Graphic;
+        case AccessibleRole::None: break;
     }
     return QAccessible::NoRole;
 }
@@ -77,8 +73,7 @@ public:
     }
     ~WindowAccessible() override {
         drop_children();
-        if (impl_.accessible == this)
-            impl_.accessible = nullptr;
+        if (impl_.accessible == this) impl_.accessible = nullptr;
     }
 
     QWindow* window() const override { return static_cast<QWindow*>(object()); }
@@ -87,9 +82,7 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
-    QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? window()->title() : QString();
-    }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? window()->title() : QString(); }
     QRect rect() const override { return window()->geometry(); }
     QAccessible::Role role() const override { return QAccessible::Window; }
     QAccessible::State state() const override {
@@ -111,8 +104,7 @@ private:
     const std::vector<ItemAccessible*>& children() const;
     void drop_children();
     void schedule() {
-        if (!announcer_.isActive())
-            announcer_.start();
+        if (!announcer_.isActive()) announcer_.start();
     }
     // Sends the events for what changed since the last announcement.
     void announce();
@@ -179,22 +171,17 @@ public:
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
-            case QAccessible::Name:
-                return ask(AccessibleStringProperty::Label).value_or(own_text());
-            case QAccessible::Value:
-                return ask(AccessibleStringProperty::Value).value_or(QString());
-            default:
-                return {};
+            case QAccessible::Name: return ask(AccessibleStringProperty::Label).value_or(own_text());
+            case QAccessible::Value: return ask(AccessibleStringProperty::Value).value_or(QString());
+            default: return {};
         }
     }
     void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override {
-        if (retired_)
-            return {};
+        if (retired_) return {};
         const auto located = window_.impl().locate(item_);
-        if (!located)
-            return {};
+        if (!located) return {};
         const QPoint origin = window()->mapToGlobal(located->origin.toPoint());
         return QRect(origin, QSize(static_cast<int>(std::max(0.0f, located->size.width)),
                                    static_cast<int>(std::max(0.0f, located->size.height))));
@@ -202,12 +189,10 @@ public:
 
     QAccessible::Role role() const override {
         const ItemTreeRc tree = item_.tree.upgrade();
-        if (!tree)
-            return QAccessible::NoRole;
+        if (!tree) return QAccessible::NoRole;
         const QAccessible::Role given = qt_role(tree.vtable().accessible_role(tree.borrow(), item_.index));
         // A text that its tree describes not, shown for its announcements.
-        if (given == QAccessible::NoRole && announces_changes())
-            return QAccessible::StaticText;
+        if (given == QAccessible::NoRole && announces_changes()) return QAccessible::StaticText;
         return given;
     }
 
@@ -223,11 +208,9 @@ public:
             s.offscreen = true;
         }
         const bool input = role() == QAccessible::EditableText;
-        if (ask(AccessibleStringProperty::ReadOnly) == QStringLiteral("true"))
-            s.readOnly = true;
+        if (ask(AccessibleStringProperty::ReadOnly) == QStringLiteral("true")) s.readOnly = true;
         // Only text inputs say whether they are enabled; other items are.
-        if (input && ask(AccessibleStringProperty::Enabled) != QStringLiteral("true"))
-            s.disabled = true;
+        if (input && ask(AccessibleStringProperty::Enabled) != QStringLiteral("true")) s.disabled = true;
         s.focusable = (input && !s.disabled) || announces_changes();
         s.focused = (input && has_focus()) || led_to_;
         return s;
@@ -254,8 +237,7 @@ public:
     void setCursorPosition(int) override {}
     QString text(int start, int end) const override {
         const QString value = content();
-        if (end < 0 || end > value.size())
-            end = static_cast<int>(value.size());
+        if (end < 0 || end > value.size()) end = static_cast<int>(value.size());
         start = std::clamp(start, 0, end);
         return value.mid(start, end - start);
     }
@@ -263,8 +245,7 @@ public:
     // In screen coordinates, as the bus hands them on.
     QRect characterRect(int offset) const override {
         const QRectF box = window_.impl().character_rect(item_, offset);
-        if (box.isEmpty())
-            return {};
+        if (box.isEmpty()) return {};
         const QPoint origin = window()->mapToGlobal(box.topLeft().toPoint());
         return QRect(origin, QSize(std::max(1, qRound(box.width())), std::max(1, qRound(box.height()))));
     }
@@ -280,11 +261,9 @@ public:
 private:
     std::optional<QString> ask(AccessibleStringProperty what) const {
         const ItemTreeRc tree = item_.tree.upgrade();
-        if (!tree)
-            return std::nullopt;
+        if (!tree) return std::nullopt;
         std::string answer;
-        if (!tree.vtable().accessible_label(tree.borrow(), item_.index, what, answer))
-            return std::nullopt;
+        if (!tree.vtable().accessible_label(tree.borrow(), item_.index, what, answer)) return std::nullopt;
         return QString::fromStdString(answer);
     }
 
@@ -295,12 +274,9 @@ private:
     // The text of a text item that its tree gives no label.
     QString own_text() const {
         const auto resolved = resolve(item_);
-        if (!resolved)
-            return {};
-        if (const FullTextProperties* item = full_text(resolved->item))
-            return QString::fromStdString(item->text.get());
-        if (const SimpleText* item = resolved->item.as<SimpleText>())
-            return QString::fromStdString(item->text.get());
+        if (!resolved) return {};
+        if (const FullTextProperties* item = full_text(resolved->item)) return QString::fromStdString(item->text.get());
+        if (const SimpleText* item = resolved->item.as<SimpleText>()) return QString::fromStdString(item->text.get());
         return {};
     }
 
@@ -319,8 +295,7 @@ private:
 };
 
 const std::vector<ItemAccessible*>& WindowAccessible::children() const {
-    if (!stale_)
-        return children_;
+    if (!stale_) return children_;
     stale_ = false;
     // Interfaces of items that are still there are kept, so their ids stay.
     std::vector<ItemAccessible*> next;
@@ -339,13 +314,10 @@ const std::vector<ItemAccessible*>& WindowAccessible::children() const {
     }
     std::swap(children_, next);
     for (ItemAccessible* gone : next) {
-        if (!gone)
-            continue;
+        if (!gone) continue;
         std::erase(added_, gone);
-        if (gone == led_to_)
-            led_to_ = nullptr;
-        if (announced_once_)
-            gone->announce_removal();
+        if (gone == led_to_) led_to_ = nullptr;
+        if (announced_once_) gone->announce_removal();
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(gone));
     }
     return children_;
@@ -358,8 +330,7 @@ void WindowAccessible::announce() {
     std::vector<Announced> now;
     now.reserve(list.size());
     watch_.evaluate([&] {
-        for (ItemAccessible* child : list)
-            now.push_back(child->shown());
+        for (ItemAccessible* child : list) now.push_back(child->shown());
     });
     std::vector<ItemAccessible*> added;
     std::swap(added, added_);
@@ -379,8 +350,8 @@ void WindowAccessible::announce() {
                 send(event);
             }
             const bool changed = after.name != before.name || after.value != before.value;
-            const bool outcome = child->announces_changes() && after.drawn &&
-                                 (changed || !before.drawn) && !(after.name.isEmpty() && after.value.isEmpty());
+            const bool outcome = child->announces_changes() && after.drawn && (changed || !before.drawn) &&
+                                 !(after.name.isEmpty() && after.value.isEmpty());
             if (outcome) {
                 // The focus comes first: a screen reader ignores a change of
                 // text whose cause it does not know, unless it is on the
@@ -448,8 +419,7 @@ ItemAccessible* WindowAccessible::lead_to(ItemAccessible* child) {
 }
 
 void WindowAccessible::drop_retired() {
-    if (retired_)
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(retired_));
+    if (retired_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(retired_));
     retired_ = nullptr;
 }
 
@@ -464,7 +434,7 @@ void WindowAccessible::drop_children() {
 QAccessibleInterface* WindowAccessible::child(int index) const {
     const auto& list = children();
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)]
-                                                                      : nullptr;
+                                                                       : nullptr;
 }
 
 int WindowAccessible::indexOfChild(const QAccessibleInterface* child) const {
@@ -477,8 +447,7 @@ QAccessibleInterface* WindowAccessible::childAt(int x, int y) const {
     const auto& list = children();
     // Later items are drawn on top.
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if ((*it)->rect().contains(x, y))
-            return *it;
+        if ((*it)->rect().contains(x, y)) return *it;
     return nullptr;
 }
 
@@ -487,8 +456,7 @@ QAccessibleInterface* TkWindow::accessibleRoot() const {
 }
 
 QAccessibleInterface* accessible_factory(const QString&, QObject* object) {
-    if (auto* window = dynamic_cast<TkWindow*>(object))
-        return new WindowAccessible(window, window->impl());
+    if (auto* window = dynamic_cast<TkWindow*>(object)) return new WindowAccessible(window, window->impl());
     return nullptr;
 }
 
@@ -503,8 +471,7 @@ void install_accessibility() {
 void set_accessibility_event_sink(std::function<void(QAccessibleEvent*)> sink) { event_sink() = std::move(sink); }
 
 void invalidate_accessible_children(PlatformWindowAdapter::Impl& impl) {
-    if (impl.accessible)
-        impl.accessible->invalidate();
+    if (impl.accessible) impl.accessible->invalidate();
 }
 
 }  // namespace tk::platform

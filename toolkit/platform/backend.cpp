@@ -29,8 +29,7 @@ namespace {
 // ';'-separated list), if that is set.
 std::optional<QString> named_platform() {
     const QString name = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (name.isEmpty())
-        return std::nullopt;
+    if (name.isEmpty()) return std::nullopt;
     return name.split(u';').first().split(u':').first();
 }
 
@@ -41,10 +40,8 @@ QStringList default_platforms() {
     return {QStringLiteral("windows")};
 #else
     QStringList platforms;
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        platforms << QStringLiteral("wayland");
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || platforms.isEmpty())
-        platforms << QStringLiteral("xcb");
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) platforms << QStringLiteral("wayland");
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || platforms.isEmpty()) platforms << QStringLiteral("xcb");
     return platforms;
 #endif
 }
@@ -78,8 +75,7 @@ std::filesystem::path native_path(const QString& path) {
 bool plugin_installed(const QString& platform) {
     QStringList dirs;
     const QString plugin_path = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
-    if (!plugin_path.isEmpty())
-        dirs << plugin_path;
+    if (!plugin_path.isEmpty()) dirs << plugin_path;
     for (const QString& dir : qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
         dirs << dir + QStringLiteral("/platforms");
     dirs << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
@@ -88,8 +84,7 @@ bool plugin_installed(const QString& platform) {
         std::error_code error;
         for (std::filesystem::directory_iterator entry(native_path(dir), error), end; !error && entry != end;
              entry.increment(error)) {
-            if (entry->is_regular_file(error) && names_plugin(entry->path().filename(), wanted))
-                return true;
+            if (entry->is_regular_file(error) && names_plugin(entry->path().filename(), wanted)) return true;
         }
     }
     return false;
@@ -103,24 +98,19 @@ bool plugin_installed(const QString& platform) {
 class XProbe {
 public:
     ~XProbe() {
-        if (connection_)
-            disconnect_(connection_);
-        if (lib_)
-            dlclose(lib_);
+        if (connection_) disconnect_(connection_);
+        if (lib_) dlclose(lib_);
     }
 
     std::optional<PlatformError> connect() {
         const QByteArray display = qgetenv("DISPLAY");
-        if (display.isEmpty())
-            return PlatformError{"no display: the DISPLAY environment variable is not set"};
+        if (display.isEmpty()) return PlatformError{"no display: the DISPLAY environment variable is not set"};
         lib_ = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!lib_)
-            return PlatformError{"cannot load libxcb.so.1: " + std::string(dlerror())};
+        if (!lib_) return PlatformError{"cannot load libxcb.so.1: " + std::string(dlerror())};
         auto connect = reinterpret_cast<void* (*)(const char*, int*)>(dlsym(lib_, "xcb_connect"));
         auto has_error = reinterpret_cast<int (*)(void*)>(dlsym(lib_, "xcb_connection_has_error"));
         disconnect_ = reinterpret_cast<void (*)(void*)>(dlsym(lib_, "xcb_disconnect"));
-        if (!connect || !has_error || !disconnect_)
-            return PlatformError{"libxcb.so.1 lacks the connection functions"};
+        if (!connect || !has_error || !disconnect_) return PlatformError{"libxcb.so.1 lacks the connection functions"};
         connection_ = connect(display.constData(), nullptr);
         if (has_error(connection_))
             return PlatformError{"no display: cannot connect to the X server at \"" + display.toStdString() + "\""};
@@ -137,11 +127,9 @@ private:
 // reach; a trial connection finds out first.
 std::optional<PlatformError> connect_to_wayland() {
     const QByteArray display = qgetenv("WAYLAND_DISPLAY");
-    if (display.isEmpty())
-        return PlatformError{"no display: the WAYLAND_DISPLAY environment variable is not set"};
+    if (display.isEmpty()) return PlatformError{"no display: the WAYLAND_DISPLAY environment variable is not set"};
     void* lib = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-        return PlatformError{"cannot load libwayland-client.so.0: " + std::string(dlerror())};
+    if (!lib) return PlatformError{"cannot load libwayland-client.so.0: " + std::string(dlerror())};
     auto connect = reinterpret_cast<void* (*)(const char*)>(dlsym(lib, "wl_display_connect"));
     auto disconnect = reinterpret_cast<void (*)(void*)>(dlsym(lib, "wl_display_disconnect"));
     std::optional<PlatformError> error;
@@ -150,8 +138,8 @@ std::optional<PlatformError> connect_to_wayland() {
     } else if (void* connection = connect(display.constData())) {
         disconnect(connection);
     } else {
-        error = PlatformError{"no display: cannot connect to the Wayland compositor at \"" + display.toStdString() +
-                              "\""};
+        error =
+            PlatformError{"no display: cannot connect to the Wayland compositor at \"" + display.toStdString() + "\""};
     }
     dlclose(lib);
     return error;
@@ -162,13 +150,11 @@ class XProbe {};
 
 std::optional<PlatformError> probe(const QString& platform, [[maybe_unused]] std::optional<XProbe>& x) {
     if (!plugin_installed(platform))
-        return PlatformError{"no windowing backend: the Qt platform plugin \"" +
-                             platform.toStdString() + "\" is not installed"};
+        return PlatformError{"no windowing backend: the Qt platform plugin \"" + platform.toStdString() +
+                             "\" is not installed"};
 #if !defined(_WIN32)
-    if (platform == QStringLiteral("xcb"))
-        return x.emplace().connect();
-    if (platform.startsWith(QStringLiteral("wayland")))
-        return connect_to_wayland();
+    if (platform == QStringLiteral("xcb")) return x.emplace().connect();
+    if (platform.startsWith(QStringLiteral("wayland"))) return connect_to_wayland();
 #endif
     return std::nullopt;
 }
@@ -178,10 +164,8 @@ std::optional<PlatformError> probe(const QString& platform, [[maybe_unused]] std
 void load_font_configuration() {
 #if !defined(_WIN32)
     void* lib = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-        return;
-    if (auto init = reinterpret_cast<int (*)()>(dlsym(lib, "FcInit")))
-        init();
+    if (!lib) return;
+    if (auto init = reinterpret_cast<int (*)()>(dlsym(lib, "FcInit"))) init();
     dlclose(lib);
 #endif
 }
@@ -208,13 +192,11 @@ char* program_name() {
 }  // namespace
 
 std::optional<PlatformError> ensure_backend() {
-    if (QGuiApplication::instance())
-        return std::nullopt;
+    if (QGuiApplication::instance()) return std::nullopt;
     std::optional<XProbe> x;
     const std::optional<QString> named = named_platform();
     if (named) {
-        if (auto error = probe(*named, x))
-            return error;
+        if (auto error = probe(*named, x)) return error;
     } else {
         // The first platform that answers; without one, the last one's error.
         std::optional<PlatformError> error;
@@ -225,8 +207,7 @@ std::optional<PlatformError> ensure_backend() {
                 break;
             }
         }
-        if (error)
-            return error;
+        if (error) return error;
         app_argv[2] = probed_platform.data();
         app_argc = 3;
     }
@@ -246,37 +227,29 @@ void flush_display() {
 #if !defined(_WIN32) && QT_CONFIG(xcb)
     // Only xcb's connection: the offscreen platform answers as an X11
     // application too, without one.
-    if (!qGuiApp || QGuiApplication::platformName() != QStringLiteral("xcb"))
-        return;
+    if (!qGuiApp || QGuiApplication::platformName() != QStringLiteral("xcb")) return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return;
+    if (!connection) return;
     // Qt's xcb plugin has libxcb loaded already.
     static const auto flush = []() -> int (*)(xcb_connection_t*) {
         void* lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
         return lib ? reinterpret_cast<int (*)(xcb_connection_t*)>(dlsym(lib, "xcb_flush")) : nullptr;
     }();
-    if (flush)
-        flush(connection);
+    if (flush) flush(connection);
 #endif
 }
 
-std::optional<PlatformError> register_font_from_memory(std::span<const std::byte> data,
-                                                       RegisteredFont* out) {
-    if (auto error = ensure_backend())
-        return error;
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
-                                                     static_cast<qsizetype>(data.size()));
+std::optional<PlatformError> register_font_from_memory(std::span<const std::byte> data, RegisteredFont* out) {
+    if (auto error = ensure_backend()) return error;
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
     const int id = QFontDatabase::addApplicationFontFromData(bytes);
     if (id < 0)
-        return PlatformError{"the font data (" + std::to_string(data.size()) +
-                             " bytes) could not be registered"};
+        return PlatformError{"the font data (" + std::to_string(data.size()) + " bytes) could not be registered"};
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty())
-        return PlatformError{"the registered font provides no family"};
-    if (out)
-        out->family = families.first().toStdString();
+    if (families.isEmpty()) return PlatformError{"the registered font provides no family"};
+    if (out) out->family = families.first().toStdString();
     return std::nullopt;
 }
 

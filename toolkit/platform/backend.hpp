@@ -3,10 +3,10 @@
 // failure comes back as a value instead of Qt's abort.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
-#include <cstddef>
 
 namespace tk::platform {
 
@@ -27,7 +27,6 @@ void flush_display();
 struct RegisteredFont {
     std::string family;
 };
-std::optional<PlatformError> register_font_from_memory(std::span<const std::byte> data,
-                                                       RegisteredFont* out = nullptr);
+std::optional<PlatformError> register_font_from_memory(std::span<const std::byte> data, RegisteredFont* out = nullptr);
 
 }  // namespace tk::platform

@@ -24,8 +24,7 @@ const QString color_scheme_key = QStringLiteral("color-scheme");
 // With no session bus address libdbus would try its X11 autolaunch, which
 // starts a bus daemon that outlives us; only a bus that exists is used.
 bool session_bus_available() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
 }
@@ -54,23 +53,18 @@ ColorScheme PortalColorSchemeSource::from_portal_value(const QVariant& value) {
     }
     bool ok = false;
     const uint code = inner.toUInt(&ok);
-    if (!ok)
-        return ColorScheme::Unknown;
-    if (code == 1)
-        return ColorScheme::Dark;
-    if (code == 2)
-        return ColorScheme::Light;
+    if (!ok) return ColorScheme::Unknown;
+    if (code == 1) return ColorScheme::Dark;
+    if (code == 2) return ColorScheme::Light;
     return ColorScheme::Unknown;
 }
 
 void PortalColorSchemeSource::start() {
-    if (std::exchange(started_, true) || !session_bus_available())
-        return;
+    if (std::exchange(started_, true) || !session_bus_available()) return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    QDBusMessage read = QDBusMessage::createMethodCall(portal_service, portal_path, settings_interface,
-                                                       QStringLiteral("Read"));
+    if (!bus.isConnected()) return;
+    QDBusMessage read =
+        QDBusMessage::createMethodCall(portal_service, portal_path, settings_interface, QStringLiteral("Read"));
     read << appearance << color_scheme_key;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
@@ -89,13 +83,11 @@ void PortalColorSchemeSource::start() {
 
 void PortalColorSchemeSource::setting_changed(const QString& name_space, const QString& key,
                                               const QDBusVariant& value) {
-    if (name_space == appearance && key == color_scheme_key)
-        update(from_portal_value(value.variant()));
+    if (name_space == appearance && key == color_scheme_key) update(from_portal_value(value.variant()));
 }
 
 void PortalColorSchemeSource::update(ColorScheme scheme) {
-    if (scheme == scheme_)
-        return;
+    if (scheme == scheme_) return;
     scheme_ = scheme;
     notify();
 }

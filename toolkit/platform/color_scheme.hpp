@@ -22,8 +22,7 @@ public:
 
 protected:
     void notify() const {
-        if (changed_)
-            changed_();
+        if (changed_) changed_();
     }
 
 private:
@@ -36,8 +35,7 @@ public:
     explicit FixedColorSchemeSource(ColorScheme scheme = ColorScheme::Unknown) : scheme_(scheme) {}
     ColorScheme scheme() const override { return scheme_; }
     void set(ColorScheme scheme) {
-        if (scheme == scheme_)
-            return;
+        if (scheme == scheme_) return;
         scheme_ = scheme;
         notify();
     }

@@ -11,8 +11,7 @@ QRegion changed_region(const DisplayList& before, const DisplayList& after) {
         std::size_t count = 0;
     };
     std::unordered_map<const void*, Run> runs;
-    for (std::size_t i = 0; i < before.size(); ++i)
-        ++runs.try_emplace(before[i].item, Run{i, 0}).first->second.count;
+    for (std::size_t i = 0; i < before.size(); ++i) ++runs.try_emplace(before[i].item, Run{i, 0}).first->second.count;
 
     QRegion region;
     std::vector<bool> kept(before.size(), false);
@@ -23,16 +22,14 @@ QRegion changed_region(const DisplayList& before, const DisplayList& after) {
             if (n < run.count) {
                 const DrawCommand& old = before[run.first + n];
                 kept[run.first + n] = true;
-                if (old == after[i])
-                    continue;
+                if (old == after[i]) continue;
                 region += old.bounds.toAlignedRect();
             }
             region += after[i].bounds.toAlignedRect();
         }
     }
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (!kept[i])
-            region += before[i].bounds.toAlignedRect();
+        if (!kept[i]) region += before[i].bounds.toAlignedRect();
     }
     return region;
 }

@@ -15,8 +15,7 @@ SvgImage::SvgImage(QByteArray document)
 }
 
 Image load_image(std::span<const std::byte> bytes, std::string_view format) {
-    if (format != "svg" || bytes.empty())
-        return nullptr;
+    if (format != "svg" || bytes.empty()) return nullptr;
     using Key = std::pair<const std::byte*, std::size_t>;
     thread_local std::map<Key, Image> cache;
     const Key key{bytes.data(), bytes.size()};
@@ -31,8 +30,7 @@ Image load_image(std::span<const std::byte> bytes, std::string_view format) {
 
 QImage render_image(const Image& image, QSize pixels, std::optional<QColor> tint) {
     const auto* svg = dynamic_cast<const SvgImage*>(image.get());
-    if (!svg || !svg->valid() || pixels.isEmpty())
-        return {};
+    if (!svg || !svg->valid() || pixels.isEmpty()) return {};
     QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter painter(&out);

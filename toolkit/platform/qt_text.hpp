@@ -38,9 +38,9 @@ struct LaidOutText {
     QString text;
     std::vector<std::unique_ptr<QTextLayout>> paragraphs;  // one per hard line
     std::vector<qsizetype> paragraph_starts;               // in `text`, UTF-16
-    double scale = 0.0;   // from layout units to logical pixels
-    float width = 0.0f;   // widest line, logical pixels
-    float height = 0.0f;  // all lines, logical pixels
+    double scale = 0.0;                                    // from layout units to logical pixels
+    float width = 0.0f;                                    // widest line, logical pixels
+    float height = 0.0f;                                   // all lines, logical pixels
 };
 
 LaidOutText layout_text(std::string_view utf8, const ResolvedFont& font, std::optional<float> wrap_width);
@@ -66,8 +66,8 @@ struct SelectionColors {
     QColor background;
 };
 
-void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& placement,
-               const QColor& color, const std::optional<SelectionColors>& selection);
+void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& placement, const QColor& color,
+               const std::optional<SelectionColors>& selection);
 
 // Where the lines of a text lie when placed in a box: its widest line's
 // width and all lines' height, moved by the alignment (inside the box or,

@@ -17,8 +17,7 @@ namespace {
 
 QFont base_font(const ResolvedFont& request) {
     QFont font;
-    if (!request.family.empty())
-        font.setFamilies({QString::fromStdString(request.family)});
+    if (!request.family.empty()) font.setFamilies({QString::fromStdString(request.family)});
     font.setWeight(static_cast<QFont::Weight>(std::clamp(request.weight, 1, 1000)));
     font.setItalic(request.italic);
     // Unhinted outlines keep the font's own advances, so a measurement is the
@@ -46,27 +45,20 @@ int units_per_em(const ResolvedFont& request) {
 }
 
 double line_offset(double box_width, double line_width, const TextPlacement& placement) {
-    if (placement.overflow == TextOverflow::FromStart && line_width > box_width)
-        return 0;
+    if (placement.overflow == TextOverflow::FromStart && line_width > box_width) return 0;
     switch (placement.horizontal) {
-        case TextHorizontalAlignment::Center:
-            return (box_width - line_width) / 2;
-        case TextHorizontalAlignment::Right:
-            return box_width - line_width;
-        case TextHorizontalAlignment::Left:
-            break;
+        case TextHorizontalAlignment::Center: return (box_width - line_width) / 2;
+        case TextHorizontalAlignment::Right: return box_width - line_width;
+        case TextHorizontalAlignment::Left: break;
     }
     return 0;
 }
 
 double block_top(const LaidOutText& text, const TextPlacement& placement) {
     switch (placement.vertical) {
-        case TextVerticalAlignment::Center:
-            return placement.box.top() + (placement.box.height() - text.height) / 2;
-        case TextVerticalAlignment::Bottom:
-            return placement.box.top() + placement.box.height() - text.height;
-        case TextVerticalAlignment::Top:
-            break;
+        case TextVerticalAlignment::Center: return placement.box.top() + (placement.box.height() - text.height) / 2;
+        case TextVerticalAlignment::Bottom: return placement.box.top() + placement.box.height() - text.height;
+        case TextVerticalAlignment::Top: break;
     }
     return placement.box.top();
 }
@@ -147,9 +139,8 @@ LaidOutText layout_text(std::string_view utf8, const ResolvedFont& request, std:
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(wrap_width ? QTextOption::WordWrap : QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
-    const double line_width = wrap_width && result.scale > 0
-                                  ? std::max(0.0, static_cast<double>(*wrap_width) / result.scale)
-                                  : 0.0;
+    const double line_width =
+        wrap_width && result.scale > 0 ? std::max(0.0, static_cast<double>(*wrap_width) / result.scale) : 0.0;
     double y = 0;
     double width = 0;
     qsizetype start = 0;
@@ -177,10 +168,9 @@ LaidOutText layout_text(std::string_view utf8, const ResolvedFont& request, std:
     return result;
 }
 
-void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& placement,
-               const QColor& color, const std::optional<SelectionColors>& selection) {
-    if (text.scale <= 0)
-        return;
+void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& placement, const QColor& color,
+               const std::optional<SelectionColors>& selection) {
+    if (text.scale <= 0) return;
     painter.save();
     painter.setPen(color);
     painter.translate(placement.box.left(), block_top(text, placement));
@@ -213,8 +203,7 @@ void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& 
                 const qsizetype from = std::max<qsizetype>(range.start, line.textStart());
                 const qsizetype to =
                     std::min<qsizetype>(range.start + range.length, line.textStart() + line.textLength());
-                if (from >= to)
-                    continue;
+                if (from >= to) continue;
                 const double left = line.cursorToX(static_cast<int>(from));
                 const double right = line.cursorToX(static_cast<int>(to));
                 const QRectF area(x + left, line.y(), right - left, line.height());
@@ -236,21 +225,18 @@ QRectF text_block(const LaidOutText& text, const TextPlacement& placement) {
 }
 
 QRectF text_cursor_rect(const LaidOutText& text, const TextPlacement& placement, qsizetype position, double width) {
-    if (text.scale <= 0)
-        return {};
+    if (text.scale <= 0) return {};
     const double box_width = placement.box.width() / text.scale;
     for (std::size_t p = 0; p < text.paragraphs.size(); ++p) {
         const QTextLayout& paragraph = *text.paragraphs[p];
         const bool last_paragraph = p + 1 == text.paragraphs.size();
         const qsizetype local = std::clamp<qsizetype>(position - text.paragraph_starts[p], 0, paragraph.text().size());
-        if (!last_paragraph && position > text.paragraph_starts[p] + paragraph.text().size())
-            continue;
+        if (!last_paragraph && position > text.paragraph_starts[p] + paragraph.text().size()) continue;
         for (int i = 0; i < paragraph.lineCount(); ++i) {
             const QTextLine line = paragraph.lineAt(i);
-            if (local >= line.textStart() + line.textLength() && i + 1 < paragraph.lineCount())
-                continue;
-            const double x = line_offset(box_width, line.naturalTextWidth(), placement) +
-                             line.cursorToX(static_cast<int>(local));
+            if (local >= line.textStart() + line.textLength() && i + 1 < paragraph.lineCount()) continue;
+            const double x =
+                line_offset(box_width, line.naturalTextWidth(), placement) + line.cursorToX(static_cast<int>(local));
             double left = placement.box.left() + x * text.scale;
             if (placement.box.width() >= width)
                 left = std::clamp(left, placement.box.left(), placement.box.right() - width);
@@ -261,8 +247,7 @@ QRectF text_cursor_rect(const LaidOutText& text, const TextPlacement& placement,
 }
 
 qsizetype text_position_at(const LaidOutText& text, const TextPlacement& placement, QPointF point) {
-    if (text.scale <= 0 || text.paragraphs.empty())
-        return 0;
+    if (text.scale <= 0 || text.paragraphs.empty()) return 0;
     const double x = (point.x() - placement.box.left()) / text.scale;
     const double y = (point.y() - block_top(text, placement)) / text.scale;
     const double box_width = placement.box.width() / text.scale;
@@ -293,15 +278,13 @@ std::size_t utf8_offset(const QString& text, qsizetype position) {
 std::shared_ptr<const LaidOutText> shared_layout(std::string_view utf8, const ResolvedFont& font,
                                                  std::optional<float> wrap_width) {
     const TextKeyView key{utf8, font, wrap_width};
-    if (auto found = young_texts.find(key); found != young_texts.end())
-        return found->second;
+    if (auto found = young_texts.find(key); found != young_texts.end()) return found->second;
     std::shared_ptr<const LaidOutText> laid_out;
     if (auto found = old_texts.find(key); found != old_texts.end())
         laid_out = found->second;
     else
         laid_out = std::make_shared<const LaidOutText>(layout_text(utf8, font, wrap_width));
-    if (young_texts.size() == kTextGeneration)
-        old_texts = std::exchange(young_texts, {});
+    if (young_texts.size() == kTextGeneration) old_texts = std::exchange(young_texts, {});
     young_texts.emplace(TextKey{std::string(utf8), font, wrap_width}, laid_out);
     return laid_out;
 }

@@ -23,8 +23,7 @@ public:
     // Widest line and height of all lines; line feeds always break a line,
     // and with a wrap width lines also break between words (a longer word
     // stays whole). An empty text is one empty line high.
-    Size measure_text(std::string_view text, const TextStyle& style,
-                      std::optional<float> wrap_width) override;
+    Size measure_text(std::string_view text, const TextStyle& style, std::optional<float> wrap_width) override;
 
 private:
     std::function<float()> default_font_size_;

@@ -22,7 +22,9 @@ namespace tk::platform {
 namespace {
 
 // The root's window item (its item 0), if it is one.
-WindowItem* window_item(const ItemTreeRc& tree) { return tree.vtable().get_item_ref(tree.borrow(), 0).as<WindowItem>(); }
+WindowItem* window_item(const ItemTreeRc& tree) {
+    return tree.vtable().get_item_ref(tree.borrow(), 0).as<WindowItem>();
+}
 
 // The root's layout info along both axes.
 std::pair<LayoutInfo, LayoutInfo> content_layout_info(const ItemTreeRc& tree) {
@@ -33,10 +35,8 @@ std::pair<LayoutInfo, LayoutInfo> content_layout_info(const ItemTreeRc& tree) {
 }  // namespace
 
 PlatformWindowAdapter::Impl::Impl(WindowOptions options)
-    : options_(std::move(options)),
-      measurer_([this] { return default_font_size(); }) {
-    if (!options_.color_scheme)
-        options_.color_scheme = make_system_color_scheme_source();
+    : options_(std::move(options)), measurer_([this] { return default_font_size(); }) {
+    if (!options_.color_scheme) options_.color_scheme = make_system_color_scheme_source();
     scheme_.set(options_.color_scheme->scheme());
     options_.color_scheme->on_change([this] { scheme_.set(options_.color_scheme->scheme()); });
     after_first_frame([this] { options_.color_scheme->start(); });
@@ -49,13 +49,12 @@ PlatformWindowAdapter::Impl::Impl(WindowOptions options)
     // drawn and flushed at once rather than after the platform's update
     // timer. While an animation runs, a frame is already asked for: its
     // frames keep the platform's pacing.
-    pass_hook_ = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                                  [this] {
-                                      advance_clock();
-                                      process_pending_trackers();
-                                      if (!frame_requested_ && (redraw_.is_dirty() || window_properties_.is_dirty()))
-                                          frame();
-                                  });
+    pass_hook_ =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [this] {
+            advance_clock();
+            process_pending_trackers();
+            if (!frame_requested_ && (redraw_.is_dirty() || window_properties_.is_dirty())) frame();
+        });
 }
 
 PlatformWindowAdapter::Impl::~Impl() {
@@ -68,15 +67,12 @@ PlatformWindowAdapter::Impl::~Impl() {
 
 float PlatformWindowAdapter::Impl::default_font_size() const {
     const ItemTreeRc tree = root_.upgrade();
-    if (!tree)
-        return 0.0f;
+    if (!tree) return 0.0f;
     const WindowItem* item = window_item(tree);
     return item ? item->default_font_size.get() : 0.0f;
 }
 
-float PlatformWindowAdapter::Impl::scale_factor() const {
-    return static_cast<float>(window_->devicePixelRatio());
-}
+float PlatformWindowAdapter::Impl::scale_factor() const { return static_cast<float>(window_->devicePixelRatio()); }
 
 void PlatformWindowAdapter::Impl::set_component(const ItemTreeRc& root) {
     root_ = root.downgrade();
@@ -84,24 +80,20 @@ void PlatformWindowAdapter::Impl::set_component(const ItemTreeRc& root) {
 }
 
 void PlatformWindowAdapter::Impl::advance_clock() {
-    if (options_.drive_clock)
-        AnimationClock::current().set_time(static_cast<std::uint64_t>(clock_.elapsed()));
+    if (options_.drive_clock) AnimationClock::current().set_time(static_cast<std::uint64_t>(clock_.elapsed()));
 }
 
 void PlatformWindowAdapter::Impl::schedule_frame() {
     // A window that shows nothing needs no frames; the next expose makes one.
-    if (frame_requested_ || !window_->isExposed())
-        return;
+    if (frame_requested_ || !window_->isExposed()) return;
     frame_requested_ = true;
     window_->requestUpdate();
 }
 
 void PlatformWindowAdapter::Impl::update_window_properties() {
-    if (!shown_ || !window_properties_.is_dirty())
-        return;
+    if (!shown_ || !window_properties_.is_dirty()) return;
     const ItemTreeRc tree = root_.upgrade();
-    if (!tree)
-        return;
+    if (!tree) return;
     const auto [title, minimum] = window_properties_.evaluate([&] {
         const WindowItem* item = window_item(tree);
         const auto [h, v] = content_layout_info(tree);
@@ -133,14 +125,12 @@ void walk_drawn(const ItemTreeWeak& root, QSizeF window, const F& f) {
             const Step step = f(w, !drawn.isEmpty());
             const Clip* clip = w.item.as<Clip>();
             const bool clips_children = step == Step::Enter && clip && clip->clip.get();
-            if (clips_children)
-                clips.push_back(drawn);
+            if (clips_children) clips.push_back(drawn);
             pushed.push_back(clips_children);
             return step;
         },
         [&](const WalkedItem&) {
-            if (pushed.back())
-                clips.pop_back();
+            if (pushed.back()) clips.pop_back();
             pushed.pop_back();
             return false;
         });
@@ -151,10 +141,8 @@ void walk_drawn(const ItemTreeWeak& root, QSizeF window, const F& f) {
 std::optional<PlatformWindowAdapter::Impl::Located> PlatformWindowAdapter::Impl::locate(const ItemWeak& wanted) {
     std::optional<Located> found;
     walk_drawn(root_, window_->size(), [&](const WalkedItem& w, bool drawn) {
-        if (found)
-            return Step::Skip;
-        if (w.index != wanted.index || w.tree.downgrade() != wanted.tree)
-            return Step::Enter;
+        if (found) return Step::Skip;
+        if (w.index != wanted.index || w.tree.downgrade() != wanted.tree) return Step::Enter;
         found = w.located();
         found->drawn = drawn;
         return Step::Skip;
@@ -178,8 +166,7 @@ std::vector<PlatformWindowAdapter::Impl::Located> PlatformWindowAdapter::Impl::a
 
 void PlatformWindowAdapter::Impl::announce_changes_of(const ItemTreeRc& tree, std::uint32_t index) {
     ItemWeak item{tree.downgrade(), index};
-    if (!announces_changes(item))
-        announced_items_.push_back(std::move(item));
+    if (!announces_changes(item)) announced_items_.push_back(std::move(item));
     invalidate_accessible_children(*this);
 }
 
@@ -193,8 +180,7 @@ bool PlatformWindowAdapter::Impl::announces_changes(const ItemWeak& item) const 
 
 void PlatformWindowAdapter::Impl::resized() {
     const ItemTreeRc tree = root_.upgrade();
-    if (!tree)
-        return;
+    if (!tree) return;
     if (WindowItem* item = window_item(tree)) {
         item->width.set(static_cast<float>(window_->width()));
         item->height.set(static_cast<float>(window_->height()));
@@ -202,8 +188,7 @@ void PlatformWindowAdapter::Impl::resized() {
 }
 
 void PlatformWindowAdapter::Impl::exposed() {
-    if (!window_->isExposed())
-        return;
+    if (!window_->isExposed()) return;
     // Newly exposed contents must be drawn even if nothing changed.
     repaint_all_ = true;
     frame();
@@ -221,8 +206,7 @@ std::optional<PlatformError> PlatformWindowAdapter::Impl::show() {
     shown_ = true;
     update_window_properties();
     window_->show();
-    if (!window_->handle())
-        return PlatformError{"the platform window could not be created"};
+    if (!window_->handle()) return PlatformError{"the platform window could not be created"};
     flush_display();
     resized();
     return std::nullopt;
@@ -243,8 +227,7 @@ std::optional<PlatformError> PlatformWindowAdapter::Impl::run_event_loop() {
     loop_ = &loop;
     const int code = window_->isVisible() ? loop.exec() : 0;
     loop_ = nullptr;
-    if (code != 0)
-        return PlatformError{"the event loop ended with status " + std::to_string(code)};
+    if (code != 0) return PlatformError{"the event loop ended with status " + std::to_string(code)};
     return std::nullopt;
 }
 
@@ -256,23 +239,20 @@ void PlatformWindowAdapter::Impl::after_first_frame(std::function<void()> work) 
 }
 
 void PlatformWindowAdapter::Impl::first_frame_presented() {
-    if (first_frame_presented_)
-        return;
+    if (first_frame_presented_) return;
     first_frame_presented_ = true;
     // Run from the event loop's next pass: the frame reaches the display
     // server before the work begins.
     QMetaObject::invokeMethod(
         window_.get(),
         [work = std::exchange(after_first_frame_, {})] {
-            for (const auto& w : work)
-                w();
+            for (const auto& w : work) w();
         },
         Qt::QueuedConnection);
 }
 
 void PlatformWindowAdapter::Impl::closed() {
-    if (loop_)
-        loop_->quit();
+    if (loop_) loop_->quit();
 }
 
 // ---------------------------------------------------------------------------
@@ -283,23 +263,15 @@ bool TkWindow::event(QEvent* event) {
     // at the time of the last frame.
     impl_.advance_clock();
     switch (event->type()) {
-        case QEvent::UpdateRequest:
-            impl_.frame();
-            return true;
+        case QEvent::UpdateRequest: impl_.frame(); return true;
         case QEvent::Close: {
             const bool handled = QWindow::event(event);
-            if (event->isAccepted())
-                impl_.closed();
+            if (event->isAccepted()) impl_.closed();
             return handled;
         }
-        case QEvent::Enter:
-            impl_.pointer_entered(static_cast<QEnterEvent*>(event)->position());
-            return true;
-        case QEvent::Leave:
-            impl_.pointer_left();
-            return true;
-        default:
-            return QWindow::event(event);
+        case QEvent::Enter: impl_.pointer_entered(static_cast<QEnterEvent*>(event)->position()); return true;
+        case QEvent::Leave: impl_.pointer_left(); return true;
+        default: return QWindow::event(event);
     }
 }
 
@@ -316,20 +288,17 @@ void TkWindow::keyPressEvent(QKeyEvent* event) {
 void TkWindow::mouseMoveEvent(QMouseEvent* event) { impl_.pointer_moved(event->position()); }
 
 void TkWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        impl_.pointer_pressed(event->position());
+    if (event->button() == Qt::LeftButton) impl_.pointer_pressed(event->position());
 }
 
 void TkWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        impl_.pointer_released(event->position());
+    if (event->button() == Qt::LeftButton) impl_.pointer_released(event->position());
 }
 
 void TkWindow::wheelEvent(QWheelEvent* event) {
     // Touchpads give pixels; a wheel notch (120 units) counts as 40 pixels.
     QPointF delta = event->pixelDelta();
-    if (delta.isNull())
-        delta = QPointF(event->angleDelta()) / 3.0;
+    if (delta.isNull()) delta = QPointF(event->angleDelta()) / 3.0;
     // One that no touch area takes goes back to the platform.
     event->setAccepted(impl_.wheel(event->position(), static_cast<float>(delta.x()), static_cast<float>(delta.y())));
 }
@@ -341,8 +310,7 @@ PlatformWindowAdapter::PlatformWindowAdapter(std::unique_ptr<Impl> impl) : impl_
 PlatformWindowAdapter::~PlatformWindowAdapter() = default;
 
 WindowAdapterSlot::Created PlatformWindowAdapter::create(WindowOptions options) {
-    if (auto error = ensure_backend())
-        return {nullptr, error->description};
+    if (auto error = ensure_backend()) return {nullptr, error->description};
     install_accessibility();
     auto impl = std::make_unique<Impl>(std::move(options));
     return {std::shared_ptr<PlatformWindowAdapter>(new PlatformWindowAdapter(std::move(impl))), {}};
@@ -382,8 +350,7 @@ void PlatformWindowAdapter::announce_changes_of(const ItemTreeRc& tree, std::uin
 
 PlatformWindowAdapter& platform_adapter(WindowAdapter& adapter) {
     auto* platform = dynamic_cast<PlatformWindowAdapter*>(&adapter);
-    if (!platform)
-        fatal("the window's adapter is not a platform window");
+    if (!platform) fatal("the window's adapter is not a platform window");
     return *platform;
 }
 

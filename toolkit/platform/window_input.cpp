@@ -24,12 +24,9 @@ Step enter_unless_clipped_out(const WalkedItem& w, QPointF position) {
 }
 
 bool enabled(ItemRef item) {
-    if (const TouchArea* area = item.as<TouchArea>())
-        return area->enabled.get();
-    if (const TextInput* input = item.as<TextInput>())
-        return input->enabled.get();
-    if (const FocusScope* scope = item.as<FocusScope>())
-        return scope->enabled.get();
+    if (const TouchArea* area = item.as<TouchArea>()) return area->enabled.get();
+    if (const TextInput* input = item.as<TextInput>()) return input->enabled.get();
+    if (const FocusScope* scope = item.as<FocusScope>()) return scope->enabled.get();
     return true;
 }
 
@@ -45,12 +42,10 @@ struct KeyText {
     const char* text;
 };
 constexpr KeyText kKeyTexts[] = {
-    {Qt::Key_Up, "\uF700"},       {Qt::Key_Down, "\uF701"},     {Qt::Key_Left, "\uF702"},
-    {Qt::Key_Right, "\uF703"},    {Qt::Key_Insert, "\uF727"},   {Qt::Key_Home, "\uF729"},
-    {Qt::Key_End, "\uF72B"},      {Qt::Key_PageUp, "\uF72C"},   {Qt::Key_PageDown, "\uF72D"},
-    {Qt::Key_Shift, "\x10"},      {Qt::Key_Control, "\x11"},    {Qt::Key_Alt, "\x12"},
-    {Qt::Key_Backspace, "\x08"},  {Qt::Key_Delete, "\x7f"},     {Qt::Key_Return, "\n"},
-    {Qt::Key_Enter, "\n"},
+    {Qt::Key_Up, "\uF700"},       {Qt::Key_Down, "\uF701"}, {Qt::Key_Left, "\uF702"},  {Qt::Key_Right, "\uF703"},
+    {Qt::Key_Insert, "\uF727"},   {Qt::Key_Home, "\uF729"}, {Qt::Key_End, "\uF72B"},   {Qt::Key_PageUp, "\uF72C"},
+    {Qt::Key_PageDown, "\uF72D"}, {Qt::Key_Shift, "\x10"},  {Qt::Key_Control, "\x11"}, {Qt::Key_Alt, "\x12"},
+    {Qt::Key_Backspace, "\x08"},  {Qt::Key_Delete, "\x7f"}, {Qt::Key_Return, "\n"},    {Qt::Key_Enter, "\n"},
 };
 // F1 is U+F704 and the function keys follow it in order.
 constexpr char16_t kF1Text = 0xF704;
@@ -59,8 +54,7 @@ constexpr char16_t kF1Text = 0xF704;
 
 std::string key_text(int key, const QString& text) {
     for (const KeyText& entry : kKeyTexts)
-        if (entry.key == key)
-            return entry.text;
+        if (entry.key == key) return entry.text;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
         return QString(QChar(static_cast<char16_t>(kF1Text + (key - Qt::Key_F1)))).toStdString();
     return text.toStdString();
@@ -73,8 +67,7 @@ std::optional<PlatformWindowAdapter::Impl::Located> PlatformWindowAdapter::Impl:
     walk_items(
         root_, TraversalOrder::BackToFront, [&](const WalkedItem& w) { return enter_unless_clipped_out(w, position); },
         [&](const WalkedItem& w) {
-            if ((kinds & kind_bit(w.item.kind)) == 0 || !w.contains(position) || !enabled(w.item))
-                return false;
+            if ((kinds & kind_bit(w.item.kind)) == 0 || !w.contains(position) || !enabled(w.item)) return false;
             found = w.located();
             return true;
         });
@@ -82,8 +75,7 @@ std::optional<PlatformWindowAdapter::Impl::Located> PlatformWindowAdapter::Impl:
 }
 
 void PlatformWindowAdapter::Impl::set_cursor(MouseCursor cursor) {
-    if (cursor == cursor_)
-        return;
+    if (cursor == cursor_) return;
     cursor_ = cursor;
     if (cursor == MouseCursor::Pointer)
         window_->setCursor(Qt::PointingHandCursor);
@@ -98,8 +90,7 @@ void PlatformWindowAdapter::Impl::leave_hover() {
 
 void PlatformWindowAdapter::Impl::deliver_hover(QPointF position) {
     const std::optional<Located> under = hit(position, kind_bit(ItemKind::TouchArea));
-    if (hover_ && (!under || !same_item(hover_->item, under->item)))
-        leave_hover();
+    if (hover_ && (!under || !same_item(hover_->item, under->item))) leave_hover();
     hover_ = under;
     MouseCursor cursor = MouseCursor::Default;
     if (under) {
@@ -124,8 +115,7 @@ std::int32_t PlatformWindowAdapter::Impl::text_input_position(const TextInput& i
 QRectF PlatformWindowAdapter::Impl::character_rect(const ItemWeak& item, int position) {
     const auto located = locate(item);
     const auto resolved = resolve(item);
-    if (!located || !resolved || position < 0)
-        return {};
+    if (!located || !resolved || position < 0) return {};
     // The text and style of the kinds of item that show a text.
     std::string text;
     TextStyle style;
@@ -146,8 +136,7 @@ QRectF PlatformWindowAdapter::Impl::character_rect(const ItemWeak& item, int pos
         style.wrap == TextWrap::WordWrap ? std::optional<float>(located->size.width) : std::nullopt;
     const LaidOutText& laid_out =
         laid_out_text(resolved->item.item, text, resolve_font(style, default_font_size()), wrap);
-    if (position >= laid_out.text.size())
-        return {};
+    if (position >= laid_out.text.size()) return {};
     const TextPlacement placement{box, style.horizontal_alignment, style.vertical_alignment};
     // From the cursor before the character to the one after it, on its line.
     const QRectF before = text_cursor_rect(laid_out, placement, position, 0);
@@ -177,24 +166,19 @@ void PlatformWindowAdapter::Impl::pointer_moved(QPointF position) {
 }
 
 void PlatformWindowAdapter::Impl::pointer_pressed(QPointF position) {
-    if (grab_)
-        return;
+    if (grab_) return;
     // The topmost touch area or text input under the pointer takes the press;
     // with none, the focus scope under it takes the focus.
     std::optional<Located> target = hit(position, kind_bit(ItemKind::TouchArea) | kind_bit(ItemKind::TextInput));
-    if (!target)
-        target = hit(position, kind_bit(ItemKind::FocusScope));
-    if (!target)
-        return;
+    if (!target) target = hit(position, kind_bit(ItemKind::FocusScope));
+    if (!target) return;
     const auto resolved = resolve(target->item);
-    if (!resolved)
-        return;
+    if (!resolved) return;
     const QPointF local = position - target->origin;
     if (TouchArea* area = resolved->item.as<TouchArea>()) {
         const InputResult result =
             handle_pointer_event(*area, pointer_event(PointerEventKind::Press, local), target->size);
-        if (result == InputResult::GrabPointer)
-            grab_ = target;
+        if (result == InputResult::GrabPointer) grab_ = target;
     } else if (TextInput* input = resolved->item.as<TextInput>()) {
         focus(target->item, ItemKind::TextInput);
         const std::int32_t at = text_input_position(*input, target->size, local);
@@ -223,13 +207,11 @@ void PlatformWindowAdapter::Impl::pointer_released(QPointF position) {
 }
 
 void PlatformWindowAdapter::Impl::pointer_entered(QPointF position) {
-    if (!grab_)
-        deliver_hover(position);
+    if (!grab_) deliver_hover(position);
 }
 
 void PlatformWindowAdapter::Impl::pointer_left() {
-    if (grab_)
-        return;
+    if (grab_) return;
     if (hover_) {
         leave_hover();
         hover_.reset();
@@ -250,16 +232,14 @@ bool PlatformWindowAdapter::Impl::wheel(QPointF position, float dx, float dy) {
 
 void PlatformWindowAdapter::Impl::focus(const ItemWeak& item, ItemKind kind) {
     if (focus_kind_ == ItemKind::TextInput && !same_item(focus_item_, item)) {
-        if (const auto old = resolve(focus_item_))
-            old->item.as<TextInput>()->has_focus.set(false);
+        if (const auto old = resolve(focus_item_)) old->item.as<TextInput>()->has_focus.set(false);
     }
     focus_item_ = item;
     focus_kind_ = kind;
     if (kind == ItemKind::FocusScope)
         focus_scope_ = item;
     else if (kind == ItemKind::TextInput) {
-        if (const auto now = resolve(item))
-            now->item.as<TextInput>()->has_focus.set(true);
+        if (const auto now = resolve(item)) now->item.as<TextInput>()->has_focus.set(true);
     }
 }
 
@@ -274,7 +254,8 @@ void PlatformWindowAdapter::Impl::key_pressed(const std::string& text, bool copy
         if (const auto input = resolve(focus_item_)) {
             // A read-only input keeps these two and passes every other key on.
             if (copy) {
-                QGuiApplication::clipboard()->setText(QString::fromStdString(selected_text(*input->item.as<TextInput>())));
+                QGuiApplication::clipboard()->setText(
+                    QString::fromStdString(selected_text(*input->item.as<TextInput>())));
                 return;
             }
             if (select_all_keys) {
@@ -284,8 +265,7 @@ void PlatformWindowAdapter::Impl::key_pressed(const std::string& text, bool copy
         }
     }
     // Every press reaches the focus scope, also one without any text.
-    if (const auto scope = resolve(focus_scope_))
-        handle_key_press(*scope->item.as<FocusScope>(), text);
+    if (const auto scope = resolve(focus_scope_)) handle_key_press(*scope->item.as<FocusScope>(), text);
 }
 
 }  // namespace tk::platform

@@ -50,8 +50,7 @@ public:
     DisplayList commands;
 
     void fill_rectangle(const Rect& box, Color background) override {
-        if (background.alpha != 0)
-            add(shape_bounds(box), FillCommand{box, background});
+        if (background.alpha != 0) add(shape_bounds(box), FillCommand{box, background});
     }
 
     void draw_border_rectangle(const Rect& box, Color background, float border_width, float border_radius,
@@ -97,8 +96,7 @@ private:
     // The clip a text draws in: a text that shows from its start is also cut
     // at its box's left and right edges.
     QRectF text_clip(const Rect& box, const TextStyle& style) const {
-        if (style.overflow != TextOverflow::FromStart)
-            return clip;
+        if (style.overflow != TextOverflow::FromStart) return clip;
         return clip.intersected(QRectF(origin.x() + box.x, clip.top(), box.width, clip.height()));
     }
 
@@ -136,7 +134,8 @@ public:
     void operator()(const BorderCommand& command) {
         const auto& [box, background, border_width, border_radius, border_color] = command;
         const QRectF outer = qrect(box);
-        const qreal radius = std::max<qreal>(0, std::min<qreal>(border_radius, std::min(outer.width(), outer.height()) / 2));
+        const qreal radius =
+            std::max<qreal>(0, std::min<qreal>(border_radius, std::min(outer.width(), outer.height()) / 2));
         painter_.save();
         painter_.setRenderHint(QPainter::Antialiasing, radius > 0);
         if (background.alpha != 0) {
@@ -171,16 +170,15 @@ public:
         const PlacedText& text = command.text;
         std::optional<SelectionColors> colors;
         if (const auto& selection = command.selection)
-            colors = SelectionColors{utf16_position(text.text, selection->start),
-                                     utf16_position(text.text, selection->end), qcolor(selection->foreground),
-                                     qcolor(selection->background)};
+            colors =
+                SelectionColors{utf16_position(text.text, selection->start), utf16_position(text.text, selection->end),
+                                qcolor(selection->foreground), qcolor(selection->background)};
         platform::draw_text(painter_, lines(text), placement(text), qcolor(text.color), colors);
     }
 
     void operator()(const TextCursorCommand& command) {
         const QRectF rect = cursor_rect(lines(command.text), command);
-        if (!rect.isEmpty())
-            painter_.fillRect(rect, qcolor(command.text.color));
+        if (!rect.isEmpty()) painter_.fillRect(rect, qcolor(command.text.color));
     }
 
     void operator()(const ImageCommand& command) {
@@ -188,11 +186,9 @@ public:
         const qreal ratio = painter_.device()->devicePixelRatioF();
         const QSize pixels(static_cast<int>(std::lround(target.width * ratio)),
                            static_cast<int>(std::lround(target.height * ratio)));
-        if (pixels.isEmpty())
-            return;
+        if (pixels.isEmpty()) return;
         // A transparent tint means no tint: the image keeps its own colours.
-        const std::optional<QColor> tint_color =
-            tint.alpha != 0 ? std::optional<QColor>(qcolor(tint)) : std::nullopt;
+        const std::optional<QColor> tint_color = tint.alpha != 0 ? std::optional<QColor>(qcolor(tint)) : std::nullopt;
         const QRgb tint_key = tint_color ? tint_color->rgba() : 0;
         auto& cached = impl_.image_cache_[item];
         if (cached.source != image || cached.pixels != pixels || cached.tint != tint_key || cached.image.isNull()) {
@@ -219,10 +215,8 @@ void PlatformWindowAdapter::Impl::frame() {
     process_pending_trackers();
     advance_clock();
     update_window_properties();
-    if (window_->isExposed() && (redraw_.is_dirty() || repaint_all_))
-        present(record());
-    if (AnimationClock::current().animations_running())
-        schedule_frame();
+    if (window_->isExposed() && (redraw_.is_dirty() || repaint_all_)) present(record());
+    if (AnimationClock::current().animations_running()) schedule_frame();
 }
 
 void PlatformWindowAdapter::Impl::present(DisplayList commands) {
@@ -237,17 +231,14 @@ void PlatformWindowAdapter::Impl::present(DisplayList commands) {
     if (!repaint_all_ && size == presented_size_ && ratio == presented_ratio_ && ratio == std::round(ratio)) {
         const QRegion changed = changed_region(presented_, commands) & area;
         qint64 changed_area = 0;
-        for (const QRect& rect : changed)
-            changed_area += qint64{rect.width()} * rect.height();
-        if (changed_area * 2 < qint64{size.width()} * size.height())
-            region = changed;
+        for (const QRect& rect : changed) changed_area += qint64{rect.width()} * rect.height();
+        if (changed_area * 2 < qint64{size.width()} * size.height()) region = changed;
     }
     repaint_all_ = false;
     presented_ = std::move(commands);
     presented_size_ = size;
     presented_ratio_ = ratio;
-    if (region.isEmpty())
-        return;
+    if (region.isEmpty()) return;
     repainted_ = region;
     const bool whole = region == QRegion(area);
     store_->resize(size);
@@ -265,8 +256,7 @@ void PlatformWindowAdapter::Impl::present(DisplayList commands) {
     store_->endPaint();
     store_->flush(region);
     first_frame_presented();
-    if (on_frame_presented)
-        on_frame_presented();
+    if (on_frame_presented) on_frame_presented();
 }
 
 QImage PlatformWindowAdapter::Impl::presented_image() {
@@ -291,8 +281,7 @@ DisplayList PlatformWindowAdapter::Impl::record() {
     return redraw_.evaluate([&] {
         DisplayListRecorder recorder(*this, default_font_size(), QRectF(QPointF(0, 0), window_->size()));
         const ItemTreeRc tree = root_.upgrade();
-        if (!tree)
-            return DisplayList{};
+        if (!tree) return DisplayList{};
         // The clip each walked item's ancestors leave, back for its siblings.
         std::vector<QRectF> clips;
         walk_items(
@@ -301,8 +290,7 @@ DisplayList PlatformWindowAdapter::Impl::record() {
                 clips.push_back(recorder.clip);
                 recorder.item = w.item.item;
                 recorder.origin = w.origin;
-                const DrawChildren children =
-                    draw_item(w.item, {0, 0, w.geometry.width, w.geometry.height}, recorder);
+                const DrawChildren children = draw_item(w.item, {0, 0, w.geometry.width, w.geometry.height}, recorder);
                 return children == DrawChildren::Yes ? Step::Enter : Step::Skip;
             },
             [&](const WalkedItem&) {
@@ -319,8 +307,7 @@ void PlatformWindowAdapter::Impl::paint(QPainter& painter, const DisplayList& co
     CommandPainter draw(painter, *this);
     std::optional<QRectF> clip;
     for (const DrawCommand& command : commands) {
-        if (command.bounds.isEmpty() || (region && !region->intersects(command.bounds.toAlignedRect())))
-            continue;
+        if (command.bounds.isEmpty() || (region && !region->intersects(command.bounds.toAlignedRect()))) continue;
         if (clip != command.clip) {
             clip = command.clip;
             painter.resetTransform();
@@ -338,7 +325,7 @@ void PlatformWindowAdapter::Impl::paint(QPainter& painter, const DisplayList& co
 }
 
 const LaidOutText& PlatformWindowAdapter::Impl::laid_out_text(const void* item, std::string_view text,
-                                                               const ResolvedFont& font, std::optional<float> wrap) {
+                                                              const ResolvedFont& font, std::optional<float> wrap) {
     auto& cached = text_cache_[item];
     if (!cached || cached->text != text || cached->font != font || cached->wrap != wrap)
         cached = CachedText{std::string(text), font, wrap, shared_layout(text, font, wrap)};
@@ -348,8 +335,7 @@ const LaidOutText& PlatformWindowAdapter::Impl::laid_out_text(const void* item, 
 void PlatformWindowAdapter::Impl::forget_tree(ItemTreeRef tree) {
     const auto items = tree.vtable->item_tree_nodes(tree);
     for (std::uint32_t i = 0; i < items.size(); ++i) {
-        if (items[i].is_dynamic())
-            continue;
+        if (items[i].is_dynamic()) continue;
         const void* item = tree.vtable->get_item_ref(tree, i).item;
         image_cache_.erase(item);
         text_cache_.erase(item);

@@ -48,18 +48,15 @@ enum class Step { Enter, Skip, Stop };
 // true. Items at a position that is not a number are left out with their
 // children.
 template <class Before, class After>
-bool walk_items(const ItemTreeRc& tree, std::int64_t index, QPointF origin, TraversalOrder order,
-                const Before& before, const After& after) {
+bool walk_items(const ItemTreeRc& tree, std::int64_t index, QPointF origin, TraversalOrder order, const Before& before,
+                const After& after) {
     return visit(tree, index, order, [&](const ItemTreeRc& owner, std::uint32_t i, ItemRef item) -> VisitResult {
                const Rect g = owner.vtable().item_geometry(owner.borrow(), i);
-               if (!finite_point(g))
-                   return kVisitContinue;
+               if (!finite_point(g)) return kVisitContinue;
                const WalkedItem walked{owner, i, item, g, origin + QPointF(g.x, g.y)};
                const Step step = before(walked);
-               if (step == Step::Stop)
-                   return kVisitStop;
-               if (step == Step::Enter && walk_items(owner, i, walked.origin, order, before, after))
-                   return kVisitStop;
+               if (step == Step::Stop) return kVisitStop;
+               if (step == Step::Enter && walk_items(owner, i, walked.origin, order, before, after)) return kVisitStop;
                return after(walked) ? kVisitStop : kVisitContinue;
            }) != kVisitContinue;
 }
@@ -86,16 +83,14 @@ struct Resolved {
 };
 inline std::optional<Resolved> resolve(const ItemWeak& weak) {
     ItemTreeRc tree = weak.tree.upgrade();
-    if (!tree)
-        return std::nullopt;
+    if (!tree) return std::nullopt;
     const ItemRef item = tree.vtable().get_item_ref(tree.borrow(), weak.index);
     return Resolved{std::move(tree), item};
 }
 
 // The text properties of a wrapping or styled text item, if it is one.
 inline const FullTextProperties* full_text(ItemRef item) {
-    if (const Text* text = item.as<Text>())
-        return text;
+    if (const Text* text = item.as<Text>()) return text;
     return item.as<StyledText>();
 }
 

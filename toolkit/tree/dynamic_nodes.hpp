@@ -75,8 +75,7 @@ public:
     using Create = std::function<ItemTreeRc(std::size_t row, const Row& data)>;
     using Update = std::function<void(const ItemTreeRc& instance, std::size_t row, const Row& data)>;
 
-    Repeater(Create create, Update update)
-        : create_(std::move(create)), update_(std::move(update)) {}
+    Repeater(Create create, Update update) : create_(std::move(create)), update_(std::move(update)) {}
 
     Property<Model> model;
 

@@ -65,13 +65,9 @@ ItemTreeRef ItemTreeRc::borrow() const {
 
 ItemTreeWeak ItemTreeRc::downgrade() const { return ItemTreeWeak(header_); }
 
-std::uint32_t ItemTreeRc::strong_count() const {
-    return header_ ? header_->strong.load(std::memory_order_relaxed) : 0;
-}
+std::uint32_t ItemTreeRc::strong_count() const { return header_ ? header_->strong.load(std::memory_order_relaxed) : 0; }
 
-std::uint32_t ItemTreeRc::weak_count() const {
-    return header_ ? header_->weak.load(std::memory_order_relaxed) : 0;
-}
+std::uint32_t ItemTreeRc::weak_count() const { return header_ ? header_->weak.load(std::memory_order_relaxed) : 0; }
 
 // --- ItemTreeWeak ------------------------------------------------------------
 
@@ -101,15 +97,12 @@ std::uint32_t ItemTreeWeak::strong_count() const {
     return header_ ? header_->strong.load(std::memory_order_relaxed) : 0;
 }
 
-std::uint32_t ItemTreeWeak::weak_count() const {
-    return header_ ? header_->weak.load(std::memory_order_relaxed) : 0;
-}
+std::uint32_t ItemTreeWeak::weak_count() const { return header_ ? header_->weak.load(std::memory_order_relaxed) : 0; }
 
 // --- Visiting ----------------------------------------------------------------
 
-VisitResult visit_item_tree(const ItemTreeRc& tree, std::span<const ItemTreeNode> nodes,
-                            std::int64_t index, TraversalOrder order, ItemVisitor& visitor,
-                            VisitDynamicFn visit_dynamic) {
+VisitResult visit_item_tree(const ItemTreeRc& tree, std::span<const ItemTreeNode> nodes, std::int64_t index,
+                            TraversalOrder order, ItemVisitor& visitor, VisitDynamicFn visit_dynamic) {
     const ItemTreeRef ref = tree.borrow();
     auto visit_node = [&](std::uint32_t at) -> VisitResult {
         const ItemTreeNode& node = nodes[at];
@@ -128,9 +121,8 @@ VisitResult visit_item_tree(const ItemTreeRc& tree, std::span<const ItemTreeNode
 
     const std::uint32_t count = parent.children_count;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t child = order == TraversalOrder::FrontToBack
-                                        ? parent.first_child + i
-                                        : parent.first_child + (count - 1 - i);
+        const std::uint32_t child =
+            order == TraversalOrder::FrontToBack ? parent.first_child + i : parent.first_child + (count - 1 - i);
         if (child >= nodes.size()) fatal_index_out_of_bounds(nodes.size(), child);
         const VisitResult result = visit_node(child);
         if (result != kVisitContinue) return result;

@@ -39,9 +39,8 @@ struct ItemTreeNode {
     // Item nodes: position in the item array; dynamic nodes: the dynamic index.
     std::uint32_t index = 0;
 
-    static constexpr ItemTreeNode item(bool accessible, std::uint32_t children_count,
-                                       std::uint32_t first_child, std::uint32_t parent,
-                                       std::uint32_t item_array_index) {
+    static constexpr ItemTreeNode item(bool accessible, std::uint32_t children_count, std::uint32_t first_child,
+                                       std::uint32_t parent, std::uint32_t item_array_index) {
         return {Kind::Item, accessible, children_count, first_child, parent, item_array_index};
     }
     static constexpr ItemTreeNode dynamic(std::uint32_t dyn_index, std::uint32_t parent) {
@@ -188,24 +187,19 @@ using WindowAdapterRc = std::shared_ptr<WindowAdapter>;
 // The 18 operations, in this order. Only `dealloc` runs after the record is
 // gone, so it receives the table and the storage instead of a tree.
 struct ItemTreeVTable {
-    VisitResult (*visit_children)(ItemTreeRef tree, std::int64_t index, TraversalOrder order,
-                                  ItemVisitor& visitor);
+    VisitResult (*visit_children)(ItemTreeRef tree, std::int64_t index, TraversalOrder order, ItemVisitor& visitor);
     ItemRef (*get_item_ref)(ItemTreeRef tree, std::uint32_t index);
     IndexRange (*subtree_range)(ItemTreeRef tree, std::uint32_t dyn_index);
-    void (*subtree_component)(ItemTreeRef tree, std::uint32_t dyn_index, std::size_t position,
-                              ItemTreeWeak& result);
+    void (*subtree_component)(ItemTreeRef tree, std::uint32_t dyn_index, std::size_t position, ItemTreeWeak& result);
     std::span<const ItemTreeNode> (*item_tree_nodes)(ItemTreeRef tree);
     void (*parent_node)(ItemTreeRef tree, ItemWeak& result);
-    bool (*embed_in_parent)(ItemTreeRef tree, const ItemTreeWeak& parent,
-                            std::uint32_t parent_node);
+    bool (*embed_in_parent)(ItemTreeRef tree, const ItemTreeWeak& parent, std::uint32_t parent_node);
     std::size_t (*subtree_index)(ItemTreeRef tree);
     LayoutInfo (*layout_info)(ItemTreeRef tree, Orientation orientation);
     Rect (*item_geometry)(ItemTreeRef tree, std::uint32_t index);
     AccessibleRole (*accessible_role)(ItemTreeRef tree, std::uint32_t index);
-    bool (*accessible_label)(ItemTreeRef tree, std::uint32_t index, AccessibleStringProperty what,
-                             std::string& result);
-    void (*perform_accessibility_action)(ItemTreeRef tree, std::uint32_t index,
-                                         AccessibilityAction action);
+    bool (*accessible_label)(ItemTreeRef tree, std::uint32_t index, AccessibleStringProperty what, std::string& result);
+    void (*perform_accessibility_action)(ItemTreeRef tree, std::uint32_t index, AccessibilityAction action);
     SupportedAccessibilityActions (*supported_actions)(ItemTreeRef tree, std::uint32_t index);
     bool (*element_infos)(ItemTreeRef tree, std::uint32_t index, std::string& result);
     void (*window_adapter)(ItemTreeRef tree, bool create_if_missing, WindowAdapterRc& result);
@@ -256,9 +250,7 @@ public:
     std::uint32_t strong_count() const;
     std::uint32_t weak_count() const;
 
-    friend bool operator==(const ItemTreeRc& a, const ItemTreeRc& b) {
-        return a.header_ == b.header_;
-    }
+    friend bool operator==(const ItemTreeRc& a, const ItemTreeRc& b) { return a.header_ == b.header_; }
 
 private:
     explicit ItemTreeRc(detail::ItemTreeHeader* header) : header_(header) {}
@@ -285,9 +277,7 @@ public:
     std::uint32_t strong_count() const;
     std::uint32_t weak_count() const;
 
-    friend bool operator==(const ItemTreeWeak& a, const ItemTreeWeak& b) {
-        return a.header_ == b.header_;
-    }
+    friend bool operator==(const ItemTreeWeak& a, const ItemTreeWeak& b) { return a.header_ == b.header_; }
 
 private:
     detail::ItemTreeHeader* header_ = nullptr;
@@ -305,11 +295,10 @@ struct ItemWeak {
 // index n >= 0 visits the children of item node n in the given order. Item
 // nodes go to the visitor, dynamic nodes to `visit_dynamic`; the first result
 // other than kVisitContinue ends the walk and is returned.
-using VisitDynamicFn = VisitResult (*)(ItemTreeRef tree, std::uint32_t dyn_index,
-                                       TraversalOrder order, ItemVisitor& visitor);
-VisitResult visit_item_tree(const ItemTreeRc& tree, std::span<const ItemTreeNode> nodes,
-                            std::int64_t index, TraversalOrder order, ItemVisitor& visitor,
-                            VisitDynamicFn visit_dynamic);
+using VisitDynamicFn = VisitResult (*)(ItemTreeRef tree, std::uint32_t dyn_index, TraversalOrder order,
+                                       ItemVisitor& visitor);
+VisitResult visit_item_tree(const ItemTreeRc& tree, std::span<const ItemTreeNode> nodes, std::int64_t index,
+                            TraversalOrder order, ItemVisitor& visitor, VisitDynamicFn visit_dynamic);
 
 // ---------------------------------------------------------------------------
 // Dynamic nodes

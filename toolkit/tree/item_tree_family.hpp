@@ -47,8 +47,7 @@ public:
     static Record& record(ItemTreeRef tree) { return *static_cast<Record*>(tree.instance); }
 
     static detail::ItemTreeHeader* header(ItemTreeRef tree) {
-        return reinterpret_cast<detail::ItemTreeHeader*>(static_cast<std::byte*>(tree.instance) -
-                                                         kRecordOffset);
+        return reinterpret_cast<detail::ItemTreeHeader*>(static_cast<std::byte*>(tree.instance) - kRecordOffset);
     }
 
     static VisitResult visit_children(ItemTreeRef tree, std::int64_t index, TraversalOrder order,
@@ -87,8 +86,8 @@ public:
         if (position < node.size()) result = node.instance(position).downgrade();
     }
 
-    static VisitResult visit_dynamic_children(ItemTreeRef tree, std::uint32_t dyn_index,
-                                              TraversalOrder order, ItemVisitor& visitor) {
+    static VisitResult visit_dynamic_children(ItemTreeRef tree, std::uint32_t dyn_index, TraversalOrder order,
+                                              ItemVisitor& visitor) {
         return dynamic(tree, dyn_index).visit(order, visitor);
     }
 
@@ -100,8 +99,7 @@ public:
         }
     }
 
-    static bool embed_in_parent(ItemTreeRef tree, const ItemTreeWeak& parent,
-                                std::uint32_t parent_node) {
+    static bool embed_in_parent(ItemTreeRef tree, const ItemTreeWeak& parent, std::uint32_t parent_node) {
         if constexpr (requires { D::embed_in_parent(record(tree), parent, parent_node); }) {
             return D::embed_in_parent(record(tree), parent, parent_node);
         } else {
@@ -141,8 +139,8 @@ public:
         }
     }
 
-    static bool accessible_label(ItemTreeRef tree, std::uint32_t index,
-                                 AccessibleStringProperty what, std::string& result) {
+    static bool accessible_label(ItemTreeRef tree, std::uint32_t index, AccessibleStringProperty what,
+                                 std::string& result) {
         if constexpr (requires { D::accessible_label(record(tree), index, what, result); }) {
             return D::accessible_label(record(tree), index, what, result);
         } else {
@@ -176,11 +174,11 @@ public:
         const std::uint64_t align = layout.align;
         const bool power_of_two = (align ^ (align - 1)) > align - 1;
         if (!power_of_two || layout.size > (std::uint64_t{1} << 63) - align) {
-            fatal_error_result("invalid allocation layout (size " + std::to_string(layout.size) +
-                               ", alignment " + std::to_string(align) + ")");
+            fatal_error_result("invalid allocation layout (size " + std::to_string(layout.size) + ", alignment " +
+                               std::to_string(align) + ")");
         }
-        ::operator delete(storage, static_cast<std::size_t>(layout.size),
-                          std::align_val_t{static_cast<std::size_t>(align)});
+        ::operator delete (storage, static_cast<std::size_t>(layout.size),
+                           std::align_val_t{static_cast<std::size_t>(align)});
     }
 
     static constexpr ItemTreeVTable vtable{
@@ -225,13 +223,13 @@ template <class D, class... Args>
 ItemTreeRc make_item_tree(Args&&... args) {
     using Family = ItemTreeFamily<D>;
     using Record = typename D::Record;
-    void* storage = ::operator new(Family::kLayout.size, std::align_val_t{Family::kLayout.align});
+    void* storage = ::operator new (Family::kLayout.size, std::align_val_t{Family::kLayout.align});
     auto* header = ::new (storage) detail::ItemTreeHeader{
         &Family::vtable, {1}, {1}, static_cast<std::uint32_t>(Family::kRecordOffset), Family::kLayout};
     try {
         ::new (header->record()) Record(std::forward<Args>(args)...);
     } catch (...) {
-        ::operator delete(storage, Family::kLayout.size, std::align_val_t{Family::kLayout.align});
+        ::operator delete (storage, Family::kLayout.size, std::align_val_t{Family::kLayout.align});
         throw;
     }
     ItemTreeRc tree = ItemTreeRc::adopt(header);

@@ -20,8 +20,7 @@ template <class Component>
 class ParentLink {
 public:
     ParentLink() = default;
-    ParentLink(ItemTreeWeak root, Component* component)
-        : root_(std::move(root)), component_(component) {}
+    ParentLink(ItemTreeWeak root, Component* component) : root_(std::move(root)), component_(component) {}
 
     bool empty() const { return root_.empty(); }
     const ItemTreeWeak& root() const { return root_; }
@@ -38,8 +37,7 @@ public:
     // The dynamic node that holds the part: node `placement.first_child +
     // node_offset` of the root. Leaves `result` alone when the link is empty
     // or the root is gone; otherwise replaces the weak handle it held.
-    void parent_node(const TreePlacement Component::*placement, std::uint32_t node_offset,
-                     ItemWeak& result) const {
+    void parent_node(const TreePlacement Component::*placement, std::uint32_t node_offset, ItemWeak& result) const {
         const ItemTreeRc alive = root_.upgrade();
         if (!alive) return;
         const std::uint32_t first_child = ((*component_).*placement).first_child;

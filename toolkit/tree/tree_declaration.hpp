@@ -134,7 +134,8 @@ template <std::size_t N, class Make>
 constexpr auto each(Make make) {
     return [&]<std::size_t... K>(std::index_sequence<K...>) {
         return siblings(nth(K, make.template operator()<K>())...);
-    }(std::make_index_sequence<N>{});
+    }
+    (std::make_index_sequence<N>{});
 }
 
 // A contiguous block of nodes: a component's interior, numbered locally so
@@ -155,12 +156,12 @@ class DeclaredTree {
     static constexpr std::size_t kCount = Decl.elements.size();
 
     struct Flat {
-        std::array<std::uint32_t, kCount> node_of{};   // element -> node
-        std::array<std::uint32_t, kCount> element_of{};  // node -> element
-        std::array<std::uint32_t, kCount> parent{};    // by node
-        std::array<std::uint32_t, kCount> first_child{};  // by node
-        std::array<std::uint32_t, kCount> child_count{};  // by node
-        std::array<std::uint32_t, kCount> dyn_index{};    // by node
+        std::array<std::uint32_t, kCount> node_of{};          // element -> node
+        std::array<std::uint32_t, kCount> element_of{};       // node -> element
+        std::array<std::uint32_t, kCount> parent{};           // by node
+        std::array<std::uint32_t, kCount> first_child{};      // by node
+        std::array<std::uint32_t, kCount> child_count{};      // by node
+        std::array<std::uint32_t, kCount> dyn_index{};        // by node
         std::array<std::uint32_t, kCount> last_of_subtree{};  // by node: one past
         std::uint32_t dynamic_count = 0;
     };
@@ -265,8 +266,8 @@ public:
         for (std::uint32_t n = 0; n < kCount; ++n) {
             const DeclaredElement& e = at(kFlat.element_of[n]);
             out[n] = e.dynamic ? ItemTreeNode::dynamic(kFlat.dyn_index[n], kFlat.parent[n])
-                               : ItemTreeNode::item(e.accessible, kFlat.child_count[n],
-                                                    kFlat.first_child[n], kFlat.parent[n], item++);
+                               : ItemTreeNode::item(e.accessible, kFlat.child_count[n], kFlat.first_child[n],
+                                                    kFlat.parent[n], item++);
         }
         return out;
     }();

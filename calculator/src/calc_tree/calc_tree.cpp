@@ -36,9 +36,7 @@ using detail::node_at;
 
 namespace {
 
-NodeId last_child(const TreeNode& node) {
-    return node.children.empty() ? 0 : node.children.back();
-}
+NodeId last_child(const TreeNode& node) { return node.children.empty() ? 0 : node.children.back(); }
 
 // The container that receives appended nodes: the current node if it is a
 // container, else the container holding it; 0 when there is none.
@@ -47,9 +45,7 @@ NodeId target_container(const ExpressionTree& tree) {
     return current.kind == NodeKind::Container ? current.id : current.parent;
 }
 
-bool is_operator_leaf(LeafKind kind) {
-    return kind >= LeafKind::Mul && kind <= LeafKind::Exponent;
-}
+bool is_operator_leaf(LeafKind kind) { return kind >= LeafKind::Mul && kind <= LeafKind::Exponent; }
 
 NodeKind node_kind_of(LeafKind kind) {
     switch (kind) {
@@ -96,8 +92,8 @@ ExpressionTree new_tree() {
 
 void reset_tree(ExpressionTree& tree) { tree = new_tree(); }
 
-TreeNode& insert_node(ExpressionTree& tree, NodeId parent, NodeId prev, NodeId next,
-                      std::string_view text, NodeKind kind) {
+TreeNode& insert_node(ExpressionTree& tree, NodeId parent, NodeId prev, NodeId next, std::string_view text,
+                      NodeKind kind) {
     // Check every link before touching the tree, so a broken call changes nothing.
     TreeNode& parent_node = node_at(tree, parent);
     TreeNode* prev_node = prev != 0 ? &node_at(tree, prev) : nullptr;
@@ -135,8 +131,7 @@ void insert_structure(ExpressionTree& tree, NodeKind kind) {
     if (!detail::is_structure(kind)) detail::fatal("not yet implemented: unsopported operation");
     const NodeId target = target_container(tree);
     if (target == 0) return;
-    const NodeId structure =
-        insert_node(tree, target, last_child(node_at(tree, target)), 0, "", kind).id;
+    const NodeId structure = insert_node(tree, target, last_child(node_at(tree, target)), 0, "", kind).id;
     const NodeId index_or_only = insert_node(tree, structure, 0, 0, "", NodeKind::Container).id;
     if (kind == NodeKind::SquareRoot) insert_node(tree, structure, index_or_only, 0, "", NodeKind::Container);
     tree.current = structure;

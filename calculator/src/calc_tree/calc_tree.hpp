@@ -73,8 +73,8 @@ void reset_tree(ExpressionTree& tree);
 
 // The one primitive that adds a node: appended at the end of `parent`'s
 // children; `prev` must be that parent's last child (0 if none).
-TreeNode& insert_node(ExpressionTree& tree, NodeId parent, NodeId prev, NodeId next,
-                      std::string_view text, NodeKind kind);
+TreeNode& insert_node(ExpressionTree& tree, NodeId parent, NodeId prev, NodeId next, std::string_view text,
+                      NodeKind kind);
 
 // Extends the current number, replaces the current operator's sign, or
 // appends a new leaf at the end of the current container.

@@ -8,9 +8,7 @@ namespace calc_tree {
 
 namespace {
 
-std::string_view trace_name(Direction direction) {
-    return direction == Direction::Prev ? "PREV" : "NEXT";
-}
+std::string_view trace_name(Direction direction) { return direction == Direction::Prev ? "PREV" : "NEXT"; }
 
 std::string_view trace_name(CursorSide side) {
     switch (side) {
@@ -22,9 +20,7 @@ std::string_view trace_name(CursorSide side) {
 }
 
 // The side whose number equals the direction's: the cursor stands past a node.
-CursorSide matching(Direction direction) {
-    return direction == Direction::Prev ? CursorSide::Right : CursorSide::Left;
-}
+CursorSide matching(Direction direction) { return direction == Direction::Prev ? CursorSide::Right : CursorSide::Left; }
 
 // The other side: the cursor stands at a node's near edge.
 CursorSide not_matching(Direction direction) {

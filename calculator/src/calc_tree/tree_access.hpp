@@ -15,8 +15,6 @@ inline constexpr std::string_view broken_invariant = "not yet implemented";
 TreeNode& node_at(ExpressionTree& tree, NodeId id);
 const TreeNode& node_at(const ExpressionTree& tree, NodeId id);
 
-inline bool is_structure(NodeKind kind) {
-    return kind >= NodeKind::Cos && kind <= NodeKind::Bracket;
-}
+inline bool is_structure(NodeKind kind) { return kind >= NodeKind::Cos && kind <= NodeKind::Bracket; }
 
 }  // namespace calc_tree::detail

@@ -122,7 +122,7 @@ void evaluate_expression(WindowContract& window, const ExpressionTree& tree, std
 void place_cursor(WindowContract& window, const ExpressionTree& tree) {
     const auto current = static_cast<std::int32_t>(tree.current);
     window.set_selected_id(current);
-    const std::int32_t wanted_side = tree.cursor_side == CursorSide::Right ? 1
+    const std::int32_t wanted_side = tree.cursor_side == CursorSide::Right  ? 1
                                      : tree.cursor_side == CursorSide::Left ? 2
                                                                             : 0;
     std::optional<std::size_t> first_of_node;
@@ -179,14 +179,9 @@ Effect edit_key(std::string_view key, WindowContract& window, ExpressionTree& tr
                 write_trace(trace, "Delete\n");
                 return Effect::Edited;
             case '\n':
-            case '\r':
-                evaluate_expression(window, tree, trace);
-                return Effect::Nothing;
-            case 'i':
-                toggle_help(window, trace);
-                return Effect::Nothing;
-            default:
-                break;
+            case '\r': evaluate_expression(window, tree, trace); return Effect::Nothing;
+            case 'i': toggle_help(window, trace); return Effect::Nothing;
+            default: break;
         }
     } else if (is_left(key) || is_right(key)) {
         const bool left = is_left(key);
@@ -289,8 +284,8 @@ KeyInputHandler::KeyInputHandler(WeakWindow window, std::shared_ptr<calc_tree::E
                                  std::ostream& trace)
     : window_(std::move(window)), tree_(std::move(tree)), trace_(&trace), owner_(std::this_thread::get_id()) {}
 
-KeyInputHandler::KeyInputHandler(std::weak_ptr<WindowContract> window,
-                                 std::shared_ptr<calc_tree::ExpressionTree> tree, std::ostream& trace)
+KeyInputHandler::KeyInputHandler(std::weak_ptr<WindowContract> window, std::shared_ptr<calc_tree::ExpressionTree> tree,
+                                 std::ostream& trace)
     : KeyInputHandler([weak = std::move(window)] { return weak.lock(); }, std::move(tree), trace) {}
 
 void KeyInputHandler::operator()(std::string_view key) const {

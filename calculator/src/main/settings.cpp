@@ -21,6 +21,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -374,8 +375,7 @@ SystemLookup system_lookup() {
         std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
         passwd entry{};
         passwd* found = nullptr;
-        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
-            !found->pw_dir) {
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir) {
             return std::nullopt;
         }
         return std::string(found->pw_dir);

@@ -22,7 +22,8 @@ TEST(IconKeys, PartsSitInTheirKeysAndFollowTheThemeName) {
         std::uint32_t first_part;
         float padding;
     };
-    for (const Case& c : {Case{node::kThemeKey, dyn::kThemeKeyParts, 1.0f}, Case{node::kHelpKey, dyn::kHelpKeyParts, 1.0f}}) {
+    for (const Case& c :
+         {Case{node::kThemeKey, dyn::kThemeKeyParts, 1.0f}, Case{node::kHelpKey, dyn::kHelpKeyParts, 1.0f}}) {
         const tk::Rect key = scene.rect_of(c.key_node);
         // No label part on an icon key; the icon alone, centred between the
         // paddings, as high as the key less them.

@@ -31,7 +31,7 @@ TEST(Palette, ColumnsFollowModeAndReportedScheme) {
         {0, tk::ColorScheme::Dark, KeyBackground, rgba(0xffffff, 0x0f)},
         {0, tk::ColorScheme::Light, KeyBackground, rgba(0xffffff, 0xb3)},
         {0, tk::ColorScheme::Unknown, Background, rgb(0xfafafa)},  // no answer counts as light
-        {1, tk::ColorScheme::Dark, Accent, rgb(0x007aff)},          // Light ignores the scheme
+        {1, tk::ColorScheme::Dark, Accent, rgb(0x007aff)},         // Light ignores the scheme
         {1, tk::ColorScheme::Dark, Background, rgb(0xffffff)},
         {1, tk::ColorScheme::Light, Surface, rgb(0xececec)},
         {1, tk::ColorScheme::Light, Border, rgb(0xcccccc)},
@@ -40,7 +40,7 @@ TEST(Palette, ColumnsFollowModeAndReportedScheme) {
         {2, tk::ColorScheme::Light, Surface, rgb(0x2c2c2c)},
         {2, tk::ColorScheme::Light, KeyBackground, rgb(0x333333)},
         {2, tk::ColorScheme::Light, Border, rgb(0x444444)},
-        {5, tk::ColorScheme::Dark, Background, rgb(0xffffff)},   // unknown modes are Light
+        {5, tk::ColorScheme::Dark, Background, rgb(0xffffff)},  // unknown modes are Light
         {-1, tk::ColorScheme::Dark, Foreground, rgb(0x000000)},
         // The error colours follow is-dark in every mode, Native included.
         {0, tk::ColorScheme::Dark, ErrorBackground, rgb(0x5c0000)},
@@ -64,10 +64,11 @@ TEST(Palette, NameAndDarknessOfEveryMode) {
         bool dark;
         const char* name;
     };
-    for (const Case& c : {Case{0, tk::ColorScheme::Dark, true, "Native"}, Case{0, tk::ColorScheme::Light, false, "Native"},
-                          Case{0, tk::ColorScheme::Unknown, false, "Native"}, Case{1, tk::ColorScheme::Dark, false, "Light"},
-                          Case{2, tk::ColorScheme::Light, true, "Dark"}, Case{7, tk::ColorScheme::Dark, false, "Light"},
-                          Case{-2, tk::ColorScheme::Dark, false, "Light"}}) {
+    for (const Case& c :
+         {Case{0, tk::ColorScheme::Dark, true, "Native"}, Case{0, tk::ColorScheme::Light, false, "Native"},
+          Case{0, tk::ColorScheme::Unknown, false, "Native"}, Case{1, tk::ColorScheme::Dark, false, "Light"},
+          Case{2, tk::ColorScheme::Light, true, "Dark"}, Case{7, tk::ColorScheme::Dark, false, "Light"},
+          Case{-2, tk::ColorScheme::Dark, false, "Light"}}) {
         EXPECT_EQ(theme_is_dark(c.mode, c.scheme), c.dark) << c.mode;
         EXPECT_EQ(theme_name(c.mode, theme_is_dark(c.mode, c.scheme)), c.name) << c.mode;
     }

@@ -45,8 +45,8 @@ TEST(PartTrees, EveryPartNamesItsDynamicNodeAndOnlyPiecesHaveARow) {
         const bool repeated = WindowTree::name_of(n) == "pieces";
         const tk::IndexRange range = root.vtable().subtree_range(root.borrow(), node.index);
         for (std::size_t i = range.start; i < range.end; ++i) {
-            SCOPED_TRACE(testing::Message() << WindowTree::name_of(n) << " " << WindowTree::instance_of(n) << " row "
-                                            << i);
+            SCOPED_TRACE(testing::Message()
+                         << WindowTree::name_of(n) << " " << WindowTree::instance_of(n) << " row " << i);
             const tk::ItemTreeRc part = part_at(root, node.index, i);
             ASSERT_TRUE(part);
             tk::ItemWeak parent;

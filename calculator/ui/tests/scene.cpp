@@ -53,8 +53,8 @@ tk::Color Frame::at(int x, int y) const {
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") outside the frame";
         return {};
     }
-    return tk::Color::from_argb(argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                     static_cast<std::size_t>(x)]);
+    return tk::Color::from_argb(
+        argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]);
 }
 
 Scene::Scene(tk::ColorScheme scheme, std::int32_t saved_theme)
@@ -64,7 +64,8 @@ Scene::Scene(tk::ColorScheme scheme, std::int32_t saved_theme)
     scheme_ = source.get();
     setup.color_scheme = std::move(source);
     setup.drive_clock = false;
-    ThemeStore store{[saved_theme] { return saved_theme; }, [saved = saved_](std::int32_t mode) { saved->push_back(mode); },
+    ThemeStore store{[saved_theme] { return saved_theme; },
+                     [saved = saved_](std::int32_t mode) { saved->push_back(mode); },
                      [settled = settled_] { *settled = true; }};
     auto started = start_calculator(std::move(setup), std::move(store), trace_);
     if (auto* error = std::get_if<tk::platform::PlatformError>(&started)) {

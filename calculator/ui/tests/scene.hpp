@@ -89,7 +89,7 @@ public:
     // Input as the window system delivers it, each followed by a pass of
     // the event loop's work, so animations start at the event.
     void type(std::string_view text);  // printable characters
-    void press(Key key);  // each key alone, without modifiers
+    void press(Key key);               // each key alone, without modifiers
     void click(float x, float y);
     void move_pointer(float x, float y);
     // The left button alone, held down or let go where the pointer is sent.

@@ -205,7 +205,8 @@ TEST(HelpSlidesScene, EveryParagraphAndLabelReadsAsItsTextByteForByte) {
         std::string_view text;
     };
     std::vector<Row> rows;
-    for (std::uint32_t i = 0; i < 3; ++i) rows.push_back({{"buttons_paragraph_column/paragraph", i}, slides::kButtonsParagraphs[i]});
+    for (std::uint32_t i = 0; i < 3; ++i)
+        rows.push_back({{"buttons_paragraph_column/paragraph", i}, slides::kButtonsParagraphs[i]});
     rows.push_back({{"ui_structure_slide/paragraph"}, slides::kUiStructureParagraph});
     for (std::uint32_t i = 0; i < 4; ++i) rows.push_back({{"diagram_box/label", i}, slides::kDiagramLabels[i]});
     for (std::uint32_t i = 0; i < 4; ++i)

@@ -272,7 +272,8 @@ TEST(MainWindowScene, HelpKeyOpensThePanelAndArrowsPageTheTitles) {
     EXPECT_EQ(scene.rect_of(node::kHelpPanel).height, 460.0f);
 
     const Theme& theme = scene.window().theme();
-    const char* titles[] = {"Buttons", "UI Structure", "Input Field", "Result Field", "Error Message", "Theme", "About"};
+    const char* titles[] = {"Buttons",       "UI Structure", "Input Field", "Result Field",
+                            "Error Message", "Theme",        "About"};
     for (int slide = 0; slide < 7; ++slide) {
         if (slide > 0) scene.press(Key::Right);
         scene.step(100);
@@ -287,10 +288,8 @@ TEST(MainWindowScene, HelpKeyOpensThePanelAndArrowsPageTheTitles) {
         const test::Frame frame = scene.frame();
         const tk::Rect left = scene.rect_of(node::kLeftKey);
         const tk::Rect right = scene.rect_of(node::kRightKey);
-        EXPECT_COLOR(frame.at(left.x + 5, left.y + 5),
-                     slide == 0 ? theme.key_background.get() : theme.accent.get());
-        EXPECT_COLOR(frame.at(right.x + 5, right.y + 5),
-                     slide == 6 ? theme.key_background.get() : theme.accent.get());
+        EXPECT_COLOR(frame.at(left.x + 5, left.y + 5), slide == 0 ? theme.key_background.get() : theme.accent.get());
+        EXPECT_COLOR(frame.at(right.x + 5, right.y + 5), slide == 6 ? theme.key_background.get() : theme.accent.get());
     }
     scene.press(Key::Right);  // already on the last slide
     EXPECT_EQ(scene.window().help_slide(), 6);
@@ -356,7 +355,8 @@ TEST(MainWindowScene, SavedThemeIsRestoredAndReportedOnceAfterTheFirstFrame) {
 TEST(MainWindowScene, SeparatorsFollowTheHelpPanelAndTheError) {
     Scene scene(tk::ColorScheme::Light);
     scene.window().theme().theme_mode.set(1);
-    for (std::uint32_t line : {dyn::kSeparator1, dyn::kSeparator2, dyn::kSeparator3}) EXPECT_FALSE(scene.part_exists(line));
+    for (std::uint32_t line : {dyn::kSeparator1, dyn::kSeparator2, dyn::kSeparator3})
+        EXPECT_FALSE(scene.part_exists(line));
     scene.window().set_help_visible(true);
     scene.pass();
     scene.step(200);

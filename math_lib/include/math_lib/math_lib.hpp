@@ -22,7 +22,7 @@ struct CalcError {
 
     Variant variant = Variant::Parse;
     MathErrorKind math_kind = MathErrorKind::DivisionByZero;  // meaningful for Math only
-    std::string text;                                          // meaningful for InvalidInput and Parse
+    std::string text;                                         // meaningful for InvalidInput and Parse
 
     static CalcError math(MathErrorKind kind) { return {Variant::Math, kind, {}}; }
     static CalcError invalid_input(std::string text) { return {Variant::InvalidInput, {}, std::move(text)}; }
@@ -37,8 +37,20 @@ std::string to_string(const CalcError& error);
 
 struct Token {
     enum class Kind : std::uint8_t {
-        Number, PI, Plus, Minus, UnaryMinus, Multiply, Divide, Power,
-        UnicodeRoot, Factorial, LeftParenthesis, RightParenthesis, Function, Comma,
+        Number,
+        PI,
+        Plus,
+        Minus,
+        UnaryMinus,
+        Multiply,
+        Divide,
+        Power,
+        UnicodeRoot,
+        Factorial,
+        LeftParenthesis,
+        RightParenthesis,
+        Function,
+        Comma,
     };
 
     Kind kind = Kind::Number;

@@ -88,7 +88,8 @@ Wide whole_power(double x, double n) {
 // Whether hi + lo is too close to the midpoint between hi and its neighbour
 // to be rounded by the approximation.
 bool near_midpoint(double hi, double lo) {
-    const double half_ulp = (std::nextafter(std::fabs(hi), std::numeric_limits<double>::infinity()) - std::fabs(hi)) / 2.0;
+    const double half_ulp =
+        (std::nextafter(std::fabs(hi), std::numeric_limits<double>::infinity()) - std::fabs(hi)) / 2.0;
     return std::fabs(std::fabs(lo) - half_ulp) <= half_ulp * 0x1p-40;
 }
 
@@ -111,7 +112,8 @@ double accurate_pow(double x, double y) {
     // An exact halfway case (1.25^23) is rounded to even from the exact power.
     if (near_midpoint(e.hi, e.lo) && y > 0.0 && y == std::trunc(y) && y < 0x1p31) {
         const Wide exact = whole_power(std::fabs(x), y);
-        if (std::isfinite(exact.hi) && std::fabs(exact.hi) >= std::numeric_limits<double>::min()) return sign * exact.hi;
+        if (std::isfinite(exact.hi) && std::fabs(exact.hi) >= std::numeric_limits<double>::min())
+            return sign * exact.hi;
     }
     return sign * scale_rounded(e, k);
 }

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <vector>
 
-#include "math_lib/math_lib.hpp"
 #include "math_lib/elementary.hpp"
+#include "math_lib/math_lib.hpp"
 
 namespace math_lib {
 namespace {
@@ -83,12 +83,8 @@ Outcome<double> evaluate_reverse_polish(TokenList tokens) {
 
     for (const Token& token : tokens) {
         switch (token.kind) {
-            case K::Number:
-                stack.push_back(token.number);
-                break;
-            case K::PI:
-                stack.push_back(pi);
-                break;
+            case K::Number: stack.push_back(token.number); break;
+            case K::PI: stack.push_back(pi); break;
             case K::Plus:
             case K::Minus:
             case K::Multiply:
@@ -145,8 +141,7 @@ Outcome<double> evaluate_reverse_polish(TokenList tokens) {
             }
             case K::LeftParenthesis:
             case K::RightParenthesis:
-            case K::Comma:
-                break;
+            case K::Comma: break;
         }
     }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "math_lib/math_lib.hpp"
 #include "math_lib/elementary.hpp"
+#include "math_lib/math_lib.hpp"
 
 namespace math_lib {
 namespace {
@@ -31,8 +31,8 @@ constexpr double c10 = 2.7199490848860772e-9;
 
 // The series over the denominators d[1] … d[10], strictly left to right.
 double series(const double (&d)[11]) {
-    return c0 + c1 / d[1] - c2 / d[2] + c3 / d[3] - c4 / d[4] + c5 / d[5] - c6 / d[6] + c7 / d[7] -
-           c8 / d[8] + c9 / d[9] - c10 / d[10];
+    return c0 + c1 / d[1] - c2 / d[2] + c3 / d[3] - c4 / d[4] + c5 / d[5] - c6 / d[6] + c7 / d[7] - c8 / d[8] +
+           c9 / d[9] - c10 / d[10];
 }
 
 }  // namespace

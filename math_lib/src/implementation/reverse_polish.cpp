@@ -13,9 +13,12 @@ using K = Token::Kind;
 
 int precedence(K kind) {
     switch (kind) {
-        case K::Plus: case K::Minus: return 1;
-        case K::Multiply: case K::Divide: return 2;
-        case K::Power: case K::UnicodeRoot: return 3;
+        case K::Plus:
+        case K::Minus: return 1;
+        case K::Multiply:
+        case K::Divide: return 2;
+        case K::Power:
+        case K::UnicodeRoot: return 3;
         case K::UnaryMinus: return 4;
         case K::Function: return 5;
         case K::Factorial: return 6;
@@ -23,19 +26,18 @@ int precedence(K kind) {
     }
 }
 
-bool is_right_associative(K kind) {
-    return kind == K::UnaryMinus || kind == K::Power || kind == K::UnicodeRoot;
-}
+bool is_right_associative(K kind) { return kind == K::UnaryMinus || kind == K::Power || kind == K::UnicodeRoot; }
 
 // A minus is a negation at the start, after an opening bracket, a root sign,
 // a function name or a comma; after anything else it is a subtraction.
 K minus_kind(std::optional<K> previous) {
     if (!previous) return K::UnaryMinus;
     switch (*previous) {
-        case K::LeftParenthesis: case K::UnicodeRoot: case K::Function: case K::Comma:
-            return K::UnaryMinus;
-        default:
-            return K::Minus;
+        case K::LeftParenthesis:
+        case K::UnicodeRoot:
+        case K::Function:
+        case K::Comma: return K::UnaryMinus;
+        default: return K::Minus;
     }
 }
 
@@ -66,13 +68,9 @@ Outcome<TokenList> to_reverse_polish(TokenList tokens) {
         switch (token.kind) {
             case K::Number:
             case K::PI:
-            case K::Factorial:
-                move_to(output, token);
-                break;
+            case K::Factorial: move_to(output, token); break;
             case K::LeftParenthesis:
-            case K::Function:
-                move_to(stack, token);
-                break;
+            case K::Function: move_to(stack, token); break;
             case K::Minus:
             case K::Plus:
             case K::UnaryMinus:

@@ -21,12 +21,8 @@ std::string to_string(const CalcError& error) {
             out = "Math error:\n";
             out += to_string(error.math_kind);
             return out;
-        case CalcError::Variant::InvalidInput:
-            out = "Invalid input:\n";
-            break;
-        case CalcError::Variant::Parse:
-            out = "Parse error:\n";
-            break;
+        case CalcError::Variant::InvalidInput: out = "Invalid input:\n"; break;
+        case CalcError::Variant::Parse: out = "Parse error:\n"; break;
     }
     out += error.text;
     return out;

@@ -73,8 +73,7 @@ struct CharacterInfo {
 
 constexpr bool is_whitespace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 constexpr CharacterInfo info_of(char32_t c) {
@@ -84,8 +83,10 @@ constexpr CharacterInfo info_of(char32_t c) {
     if (c >= U'0' && c <= U'9') return {Role::Digit, K::Number, true};
     switch (c) {
         case U'!': return token(K::Factorial);
-        case U'(': case U'[': return token(K::LeftParenthesis);
-        case U')': case U']': return token(K::RightParenthesis);
+        case U'(':
+        case U'[': return token(K::LeftParenthesis);
+        case U')':
+        case U']': return token(K::RightParenthesis);
         case U'*': return token(K::Multiply);
         case U'+': return token(K::Plus);
         case U',': return token(K::Comma);
@@ -97,11 +98,19 @@ constexpr CharacterInfo info_of(char32_t c) {
         case U'_': return {Role::Underscore, K::Number, false};
         case U'.': return {Role::Point, K::Number, false};
         // The letters of "sin", "cos", "deg", "rad", "root" and "pi".
-        case U'a': case U'c': case U'd': case U'e': case U'g': case U'i':
-        case U'n': case U'o': case U'p': case U'r': case U's': case U't':
-            return {Role::NameLetter, K::Number, false};
-        default:
-            return {};
+        case U'a':
+        case U'c':
+        case U'd':
+        case U'e':
+        case U'g':
+        case U'i':
+        case U'n':
+        case U'o':
+        case U'p':
+        case U'r':
+        case U's':
+        case U't': return {Role::NameLetter, K::Number, false};
+        default: return {};
     }
 }
 
@@ -150,7 +159,7 @@ Outcome<double> read_number(const std::string& text) {
         }
         const std::size_t digit_count = text.size() - (digits_after_point >= 0 ? 1 : 0);
         if (plain && digit_count >= 1 && digit_count <= 15) {
-            constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+            constexpr double powers_of_ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
             const double m = static_cast<double>(whole);
             return digits_after_point > 0 ? m / powers_of_ten[digits_after_point] : m;
@@ -203,11 +212,8 @@ Outcome<TokenList> tokenize(std::string_view text) {
             case Role::Whitespace:
             case Role::Skipped:  // a name being read stays open
                 break;
-            case Role::TokenOfItsOwn:
-                tokens.emplace_back().kind = current.info.kind;
-                break;
-            case Role::Underscore:
-                return CalcError::invalid_input("The _ character has to be filled");
+            case Role::TokenOfItsOwn: tokens.emplace_back().kind = current.info.kind; break;
+            case Role::Underscore: return CalcError::invalid_input("The _ character has to be filled");
             case Role::Digit:
                 collection.push_back(current.ascii);
                 if (!has_next || (next.info.role != Role::Digit && next.info.role != Role::Point)) {

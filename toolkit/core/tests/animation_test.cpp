@@ -26,7 +26,8 @@ void run_steps(const AnimationParams& params, const std::vector<Step>& steps) {
     AnimationClock clock;
     Property<float> target(0.0f);
     Property<float> shown;
-    tk::set_animated_binding<float>(shown, [&] { return target.get(); }, params, clock);
+    tk::set_animated_binding<float>(
+        shown, [&] { return target.get(); }, params, clock);
     EXPECT_EQ(shown.get(), 0.0f) << "the first value is shown at once";
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
@@ -73,12 +74,11 @@ TEST(AnimatedBinding, HonoursDelayIterationsAndDirection) {
 }
 
 TEST(AnimatedBinding, RunsForeverWithNegativeIterationsAndNotAtAllWithZeroDuration) {
-    run_steps({0, 100, -1.0f, AnimationDirection::Normal},
-              {
-                  {0, 100.0f, 0.0f, true},
-                  {150, kKeep, 50.0f, true},
-                  {10050, kKeep, 0.0f, true},
-              });
+    run_steps({0, 100, -1.0f, AnimationDirection::Normal}, {
+                                                               {0, 100.0f, 0.0f, true},
+                                                               {150, kKeep, 50.0f, true},
+                                                               {10050, kKeep, 0.0f, true},
+                                                           });
     run_steps({0, 0, 1.0f, AnimationDirection::Normal}, {{0, 100.0f, 100.0f, false}});
     run_steps({0, 0, -1.0f, AnimationDirection::Normal}, {{0, 100.0f, 100.0f, false}});
     run_steps({0, 100, 0.0f, AnimationDirection::Normal}, {{0, 100.0f, 100.0f, false}});
@@ -88,7 +88,8 @@ TEST(AnimatedBinding, InterpolatesColoursPerChannel) {
     AnimationClock clock;
     Property<tk::Color> target(tk::Color::from_argb(0xff000000));
     Property<tk::Color> shown;
-    tk::set_animated_binding<tk::Color>(shown, [&] { return target.get(); }, k100ms, clock);
+    tk::set_animated_binding<tk::Color>(
+        shown, [&] { return target.get(); }, k100ms, clock);
     EXPECT_EQ(shown.get().to_argb(), 0xff000000u);
     target.set(tk::Color::from_argb(0x00c86420));
     // The animation starts when the change is seen, as a frame reads it.
@@ -103,7 +104,8 @@ TEST(AnimatedBinding, EachTickDirtiesReadersWhileRunningOnly) {
     AnimationClock clock;
     Property<float> target(0.0f);
     Property<float> shown;
-    tk::set_animated_binding<float>(shown, [&] { return target.get(); }, k100ms, clock);
+    tk::set_animated_binding<float>(
+        shown, [&] { return target.get(); }, k100ms, clock);
     int evaluations = 0;
     Property<float> reader;
     reader.set_binding([&] {

@@ -17,12 +17,7 @@ TEST(ChangeTracker, NotifiesOncePerPassWithTheValueThenHeld) {
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {{}, {}},
-        {{1}, {1}},
-        {{1, 2}, {2}},
-        {{1, 0}, {}},
-        {{1, 2, 0}, {}},
-        {{0, 0}, {}},
+        {{}, {}}, {{1}, {1}}, {{1, 2}, {2}}, {{1, 0}, {}}, {{1, 2, 0}, {}}, {{0, 0}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.writes));
@@ -65,10 +60,11 @@ TEST(ChangeTracker, TrackersQueuedByHandlersRunInFurtherPassesOfTheSameCall) {
     ChangeTracker<int> follows_second;
     ChangeTracker<int> follows_first;
     follows_second.init([&] { return second.get(); }, [&](const int& v) { order.push_back(100 + v); });
-    follows_first.init([&] { return first.get(); }, [&](const int& v) {
-        order.push_back(v);
-        second.set(v * 10);
-    });
+    follows_first.init([&] { return first.get(); },
+                       [&](const int& v) {
+                           order.push_back(v);
+                           second.set(v * 10);
+                       });
     first.set(1);
     tk::process_pending_trackers();
     EXPECT_EQ(order, (std::vector<int>{1, 110}));
@@ -78,12 +74,13 @@ TEST(ChangeTracker, AHandlerChangingItsOwnValueIsSeenAgainInTheNextPass) {
     Property<int> value(0);
     std::vector<int> seen;
     ChangeTracker<int> tracker;
-    tracker.init([&] { return value.get(); }, [&](const int& v) {
-        seen.push_back(v);
-        if (v < 3) {
-            value.set(v + 1);
-        }
-    });
+    tracker.init([&] { return value.get(); },
+                 [&](const int& v) {
+                     seen.push_back(v);
+                     if (v < 3) {
+                         value.set(v + 1);
+                     }
+                 });
     value.set(1);
     tk::process_pending_trackers();
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
@@ -100,10 +97,11 @@ TEST(ChangeTracker, DestroyedTrackersAreNeitherRunNorTouched) {
     EXPECT_EQ(calls, 0);
 
     auto self_destroying = std::make_unique<ChangeTracker<int>>();
-    self_destroying->init([&] { return value.get(); }, [&](const int&) {
-        ++calls;
-        self_destroying.reset();
-    });
+    self_destroying->init([&] { return value.get(); },
+                          [&](const int&) {
+                              ++calls;
+                              self_destroying.reset();
+                          });
     value.set(2);
     tk::process_pending_trackers();
     EXPECT_EQ(calls, 1);
@@ -117,10 +115,11 @@ TEST(ChangeTrackerDeathTest, ReEnteringARunningTrackerEndsTheProgram) {
         {
             Property<int> value(0);
             ChangeTracker<int> tracker;
-            tracker.init([&] { return value.get(); }, [&](const int& v) {
-                value.set(v + 1);
-                tk::process_pending_trackers();
-            });
+            tracker.init([&] { return value.get(); },
+                         [&](const int& v) {
+                             value.set(v + 1);
+                             tk::process_pending_trackers();
+                         });
             value.set(1);
             tk::process_pending_trackers();
         },

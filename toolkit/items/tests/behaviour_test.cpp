@@ -19,16 +19,13 @@ public:
     Rect last_box;
 
     void fill_rectangle(const Rect& box, Color) override { note("fill", box); }
-    void draw_border_rectangle(const Rect& box, Color, float, float, Color) override {
-        note("border", box);
-    }
+    void draw_border_rectangle(const Rect& box, Color, float, float, Color) override { note("border", box); }
     void draw_text(const Rect& box, std::string_view text, const TextStyle&,
                    const std::optional<TextSelection>& selection) override {
-        note("text " + std::string(text) +
-                 (selection ? " [" + std::to_string(selection->start) + "," +
-                                  std::to_string(selection->end) + ")"
-                            : ""),
-             box);
+        note(
+            "text " + std::string(text) +
+                (selection ? " [" + std::to_string(selection->start) + "," + std::to_string(selection->end) + ")" : ""),
+            box);
     }
     void draw_text_cursor(const Rect& box, std::string_view, const TextStyle&, const TextCursor& cursor) override {
         note("cursor " + std::to_string(cursor.position) + " width " + std::to_string(static_cast<int>(cursor.width)),
@@ -86,15 +83,14 @@ struct DrawnItems {
 
 TEST(ItemDrawing, ItemsDrawOnlyInBoxesWithPositiveSize) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Rect empty_boxes[] = {{0, 0, 0, 10},   {0, 0, 10, 0},   {0, 0, -5, 10},
+    const Rect empty_boxes[] = {{0, 0, 0, 10},     {0, 0, 10, 0},   {0, 0, -5, 10},
                                 {0, 0, 10, -0.5f}, {0, 0, nan, 10}, {0, 0, 10, nan}};
     DrawnItems items;
     for (const auto& [item, expected_call] : items.all()) {
         for (const Rect& box : empty_boxes) {
             FakeRenderer renderer;
             EXPECT_EQ(draw_item(item, box, renderer), DrawChildren::Yes);
-            EXPECT_TRUE(renderer.calls.empty())
-                << expected_call << " drew into " << box.width << " x " << box.height;
+            EXPECT_TRUE(renderer.calls.empty()) << expected_call << " drew into " << box.width << " x " << box.height;
         }
         FakeRenderer renderer;
         draw_item(item, {1, 2, 30, 30}, renderer);
@@ -234,12 +230,10 @@ TEST(ItemLayoutInfo, TextThatDoesNotWrapCanTakeItsOwnSizeAsItsSize) {
     const auto own_size = [&measurer](auto& text, ItemKind kind) {
         const ItemRef ref{kind, &text};
         text.text.set("abc");
-        text.width.set_binding([&measurer, ref] {
-            return item_layout_info(ref, Orientation::Horizontal, measurer).preferred;
-        });
-        text.height.set_binding([&measurer, ref] {
-            return item_layout_info(ref, Orientation::Vertical, measurer).preferred;
-        });
+        text.width.set_binding(
+            [&measurer, ref] { return item_layout_info(ref, Orientation::Horizontal, measurer).preferred; });
+        text.height.set_binding(
+            [&measurer, ref] { return item_layout_info(ref, Orientation::Vertical, measurer).preferred; });
         return Size{text.width.get(), text.height.get()};
     };
     SimpleText simple;
@@ -288,7 +282,11 @@ TEST(ItemLayoutInfo, TextIsMeasuredAgainOnlyWhenItsSizeCanChange) {
         bool measured_again;
     };
     const Case cases[] = {
-        {"colour", TextWrap::NoWrap, [](Text& t) { t.color.set(Color{1, 2, 3, 255}); }, false},
+        {"colour", TextWrap::NoWrap,
+         [](Text& t) {
+             t.color.set(Color{1, 2, 3, 255});
+         },
+         false},
         {"horizontal alignment", TextWrap::NoWrap,
          [](Text& t) { t.horizontal_alignment.set(TextHorizontalAlignment::Right); }, false},
         {"vertical alignment", TextWrap::NoWrap,
@@ -370,8 +368,7 @@ TEST(TouchAreaInput, ClicksOnlyOnAReleaseInsideAfterAPressInside) {
          {K::Move, 15, R::Accepted, false, true, 0},
          {K::Release, 15, R::Accepted, false, false, 0}},
         // Pressed elsewhere, released here: no click.
-        {{K::Press, -1, R::Ignored, false, false, 0},
-         {K::Release, 5, R::Ignored, true, false, 0}},
+        {{K::Press, -1, R::Ignored, false, false, 0}, {K::Release, 5, R::Ignored, true, false, 0}},
     };
     for (const auto& steps : scenarios) {
         TouchArea area;
@@ -409,10 +406,8 @@ TEST(TouchAreaInput, WheelIsTakenOnlyWhenAnEnabledAreasHandlerTakesIt) {
         int calls;
     };
     const Case cases[] = {
-        {true, Handler::None, false, 0},
-        {true, Handler::Takes, true, 1},
-        {true, Handler::Declines, false, 1},
-        {true, Handler::AnswersNothing, true, 1},
+        {true, Handler::None, false, 0},     {true, Handler::Takes, true, 1},
+        {true, Handler::Declines, false, 1}, {true, Handler::AnswersNothing, true, 1},
         {false, Handler::Takes, false, 0},
     };
     for (const Case& c : cases) {
@@ -420,8 +415,7 @@ TEST(TouchAreaInput, WheelIsTakenOnlyWhenAnEnabledAreasHandlerTakesIt) {
         area.enabled.set(c.enabled);
         std::vector<std::pair<float, float>> deltas;
         switch (c.handler) {
-            case Handler::None:
-                break;
+            case Handler::None: break;
             case Handler::Takes:
             case Handler::Declines:
                 area.scroll_event.set_handler([&deltas, takes = c.handler == Handler::Takes](float dx, float dy) {
@@ -459,15 +453,33 @@ TEST(TextInputSelection, PositionsAreClampedOrderedAndKeptOnCharacterStarts) {
     };
     // "aπb": π takes bytes 1 and 2.
     const Case cases[] = {
-        {0, 4, {0, 4}, "a\xCF\x80" "b"},
-        {4, 1, {1, 4}, "\xCF\x80" "b"},
-        {2, 4, {1, 4}, "\xCF\x80" "b"},  // inside π: back to its start
-        {-3, 99, {0, 4}, "a\xCF\x80" "b"},
+        {0,
+         4,
+         {0, 4},
+         "a\xCF\x80"
+         "b"},
+        {4,
+         1,
+         {1, 4},
+         "\xCF\x80"
+         "b"},
+        {2,
+         4,
+         {1, 4},
+         "\xCF\x80"
+         "b"},  // inside π: back to its start
+        {-3,
+         99,
+         {0, 4},
+         "a\xCF\x80"
+         "b"},
         {3, 3, {3, 3}, ""},
     };
     for (const Case& c : cases) {
         TextInput input;
-        input.text.set("a\xCF\x80" "b");
+        input.text.set(
+            "a\xCF\x80"
+            "b");
         set_selection(input, c.anchor, c.cursor);
         EXPECT_EQ(selection_range(input), c.range) << c.anchor << "," << c.cursor;
         EXPECT_EQ(selected_text(input), c.selected);

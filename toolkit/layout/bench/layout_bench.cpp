@@ -45,10 +45,8 @@ void BM_KeypadGrid(benchmark::State& state) {
     const std::vector<tk::LayoutInfo> along_y(29, {tk::kUnboundedMax, 100, 32, 0, 36, 0});
     for (auto _ : state) {
         const std::vector<tk::GridCell> cells = tk::organise_grid(records);
-        benchmark::DoNotOptimize(
-            tk::solve_grid_layout({350, 5, 15, 15, cells}, along_x, tk::Orientation::Horizontal));
-        benchmark::DoNotOptimize(
-            tk::solve_grid_layout({369, 5, 15, 15, cells}, along_y, tk::Orientation::Vertical));
+        benchmark::DoNotOptimize(tk::solve_grid_layout({350, 5, 15, 15, cells}, along_x, tk::Orientation::Horizontal));
+        benchmark::DoNotOptimize(tk::solve_grid_layout({369, 5, 15, 15, cells}, along_y, tk::Orientation::Vertical));
     }
 }
 BENCHMARK(BM_KeypadGrid);

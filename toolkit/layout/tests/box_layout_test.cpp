@@ -23,20 +23,16 @@ LayoutInfo text(float size) { return LayoutInfo{kMax, 100, size, 0, size, 0}; }
 LayoutInfo text(float min, float preferred) { return LayoutInfo{kMax, 100, min, 0, preferred, 0}; }
 LayoutInfo fixed(float size) { return LayoutInfo{size, 100, size, 0, size, 0}; }
 
-std::vector<float> entries(const tk::LayoutCache& cache) {
-    return {cache.entries().begin(), cache.entries().end()};
-}
+std::vector<float> entries(const tk::LayoutCache& cache) { return {cache.entries().begin(), cache.entries().end()}; }
 
 // A key's content row: padding 10, spacing 5, centred, an icon group then a
 // label group.
-std::vector<float> content_row(float width, std::vector<LayoutInfo> icon,
-                               std::vector<LayoutInfo> label) {
+std::vector<float> content_row(float width, std::vector<LayoutInfo> icon, std::vector<LayoutInfo> label) {
     std::vector<LayoutInfo> cells = icon;
     cells.insert(cells.end(), label.begin(), label.end());
     const auto icons = static_cast<std::uint32_t>(icon.size());
     const CellGroup groups[] = {{0, icons}, {icons, static_cast<std::uint32_t>(label.size())}};
-    return entries(tk::solve_box_layout(
-        {width, 5, 10, 10, LayoutAlignment::Center, cells, groups}));
+    return entries(tk::solve_box_layout({width, 5, 10, 10, LayoutAlignment::Center, cells, groups}));
 }
 
 TEST(BoxLayout, ContentRowCentresOrFallsBackToStretch) {
@@ -79,8 +75,7 @@ TEST(BoxLayout, SpaceBetweenPutsEndsAtThePaddingOrFallsBack) {
         {"single cell stays at the start", 100, {text(20)}, {5, 20}},
     };
     for (const Case& c : cases) {
-        const auto cache = tk::solve_box_layout(
-            {c.size, 0, 5, 5, LayoutAlignment::SpaceBetween, c.cells, {}});
+        const auto cache = tk::solve_box_layout({c.size, 0, 5, 5, LayoutAlignment::SpaceBetween, c.cells, {}});
         EXPECT_EQ(entries(cache), c.expected) << c.name;
     }
 }
@@ -98,33 +93,33 @@ TEST(BoxLayout, StretchSharesByFactorsWithinBounds) {
     const Case cases[] = {
         {"outer column", 520, 0, {fixed(40), fixed(111), keypad}, {0, 40, 40, 111, 151, 369}},
         {"only the unbounded cell grows",
-         200, 0, {fixed(25), fixed(25), fixed(25), text(0, 20)}, {0, 25, 25, 25, 50, 25, 75, 125}},
-        {"in proportion to stretch", 100, 0,
-         {grows, LayoutInfo{kMax, 100, 0, 0, 0, 3}}, {0, 25, 25, 75}},
-        {"stretch 0 waits for the others", 100, 0,
-         {text(0, 10), LayoutInfo{30, 100, 0, 0, 0, 1}}, {0, 70, 70, 30}},
-        {"a capped cell leaves the rest to others", 100, 0,
-         {LayoutInfo{10, 100, 0, 0, 0, 1}, grows}, {0, 10, 10, 90}},
+         200,
+         0,
+         {fixed(25), fixed(25), fixed(25), text(0, 20)},
+         {0, 25, 25, 25, 50, 25, 75, 125}},
+        {"in proportion to stretch", 100, 0, {grows, LayoutInfo{kMax, 100, 0, 0, 0, 3}}, {0, 25, 25, 75}},
+        {"stretch 0 waits for the others", 100, 0, {text(0, 10), LayoutInfo{30, 100, 0, 0, 0, 1}}, {0, 70, 70, 30}},
+        {"a capped cell leaves the rest to others", 100, 0, {LayoutInfo{10, 100, 0, 0, 0, 1}, grows}, {0, 10, 10, 90}},
         {"spacing between cells", 100, 10, {grows, grows}, {0, 45, 55, 45}},
-        {"missing space from those above min", 50, 0,
-         {text(10, 40), text(30, 40)}, {0, 20, 20, 30}},
-        {"min above the available size overflows", 20, 0,
-         {text(15), text(15)}, {0, 15, 15, 15}},
-        {"min percent", 200, 0,
-         {LayoutInfo{kMax, 100, 0, 50, 0, 0}, grows}, {0, 100, 100, 100}},
-        {"max percent", 200, 0,
-         {LayoutInfo{kMax, 25, 0, 0, 0, 1}, grows}, {0, 50, 50, 150}},
+        {"missing space from those above min", 50, 0, {text(10, 40), text(30, 40)}, {0, 20, 20, 30}},
+        {"min above the available size overflows", 20, 0, {text(15), text(15)}, {0, 15, 15, 15}},
+        {"min percent", 200, 0, {LayoutInfo{kMax, 100, 0, 50, 0, 0}, grows}, {0, 100, 100, 100}},
+        {"max percent", 200, 0, {LayoutInfo{kMax, 25, 0, 0, 0, 1}, grows}, {0, 50, 50, 150}},
         {"help panel column while it opens", 30, 0, {fixed(60), grows}, {0, 60, 60, 0}},
         {"help panel column open", 460, 0, {fixed(60), grows}, {0, 60, 60, 400}},
-        {"slide strip: cell k at k times the window width", 2700, 100,
+        {"slide strip: cell k at k times the window width",
+         2700,
+         100,
          std::vector<LayoutInfo>(7, fixed(300)),
          {0, 300, 400, 300, 800, 300, 1200, 300, 1600, 300, 2000, 300, 2400, 300}},
-        {"NaN preferred and stretch count as none", 100, 0,
-         {LayoutInfo{kMax, 100, 10, 0, kNaN, kNaN}, grows}, {0, 10, 10, 90}},
+        {"NaN preferred and stretch count as none",
+         100,
+         0,
+         {LayoutInfo{kMax, 100, 10, 0, kNaN, kNaN}, grows},
+         {0, 10, 10, 90}},
     };
     for (const Case& c : cases) {
-        const auto cache = tk::solve_box_layout(
-            {c.size, c.spacing, 0, 0, LayoutAlignment::Stretch, c.cells, {}});
+        const auto cache = tk::solve_box_layout({c.size, c.spacing, 0, 0, LayoutAlignment::Stretch, c.cells, {}});
         EXPECT_EQ(entries(cache), c.expected) << c.name;
     }
 }
@@ -134,9 +129,8 @@ TEST(BoxLayout, CentredColumnFallsBackWhenItDoesNotFit) {
     EXPECT_EQ(entries(tk::solve_box_layout({400, 15, 0, 0, LayoutAlignment::Center, fits, {}})),
               (std::vector<float>{57.5f, 60, 132.5f, 210}));
     const std::vector<LayoutInfo> overflows = {fixed(60), text(400)};
-    EXPECT_EQ(
-        entries(tk::solve_box_layout({400, 15, 0, 0, LayoutAlignment::Center, overflows, {}})),
-        (std::vector<float>{0, 60, 75, 400}));
+    EXPECT_EQ(entries(tk::solve_box_layout({400, 15, 0, 0, LayoutAlignment::Center, overflows, {}})),
+              (std::vector<float>{0, 60, 75, 400}));
 }
 
 // A column with three conditional one-pixel separators between its areas.
@@ -146,8 +140,7 @@ TEST(BoxLayout, GroupsGetIndexEntriesAndTheirPairsFollowTheDeclaredOnes) {
     {
         const std::vector<LayoutInfo> cells = {fixed(0), fixed(60), fixed(50), fixed(0), line};
         const CellGroup groups[] = {{0, 0}, {1, 0}, {3, 0}};
-        const auto cache =
-            tk::solve_box_layout({111, 0, 0, 0, LayoutAlignment::Stretch, cells, groups});
+        const auto cache = tk::solve_box_layout({111, 0, 0, 0, LayoutAlignment::Stretch, cells, groups});
         EXPECT_EQ(entries(cache), (std::vector<float>{0, 0, 0, 0, 0, 0, 0, 60,  //
                                                       60, 50, 0, 0, 110, 0, 110, 1}));
         EXPECT_EQ(cache.at(6), 0);   // input field's y
@@ -155,14 +148,11 @@ TEST(BoxLayout, GroupsGetIndexEntriesAndTheirPairsFollowTheDeclaredOnes) {
     }
     // All three present.
     {
-        const std::vector<LayoutInfo> cells = {line,      fixed(460), line,     fixed(60),
-                                               fixed(50), line,       fixed(40), line};
+        const std::vector<LayoutInfo> cells = {line, fixed(460), line, fixed(60), fixed(50), line, fixed(40), line};
         const CellGroup groups[] = {{0, 1}, {2, 1}, {5, 1}};
-        const auto cache =
-            tk::solve_box_layout({614, 0, 0, 0, LayoutAlignment::Stretch, cells, groups});
-        EXPECT_EQ(entries(cache),
-                  (std::vector<float>{16, 17, 1, 460, 18, 19, 462, 60, 522, 50, 20, 21, 573, 40,
-                                      613, 1, 0, 1, 461, 1, 572, 1}));
+        const auto cache = tk::solve_box_layout({614, 0, 0, 0, LayoutAlignment::Stretch, cells, groups});
+        EXPECT_EQ(entries(cache), (std::vector<float>{16, 17,  1,  460, 18, 19, 462, 60,  522, 50,  20,
+                                                      21, 573, 40, 613, 1,  0,  1,   461, 1,   572, 1}));
         EXPECT_EQ(cache.indexed(4), 461);  // second separator's y
         EXPECT_EQ(cache.indexed(11), 1);   // third separator's height
     }
@@ -171,8 +161,7 @@ TEST(BoxLayout, GroupsGetIndexEntriesAndTheirPairsFollowTheDeclaredOnes) {
 TEST(BoxLayout, RepeatedGroupStoresEveryInstance) {
     const std::vector<LayoutInfo> cells = {fixed(10), fixed(20), fixed(30), fixed(40)};
     const CellGroup groups[] = {{1, 3}};
-    const auto cache =
-        tk::solve_box_layout({100, 0, 0, 0, LayoutAlignment::Stretch, cells, groups});
+    const auto cache = tk::solve_box_layout({100, 0, 0, 0, LayoutAlignment::Stretch, cells, groups});
     EXPECT_EQ(entries(cache), (std::vector<float>{0, 10, 4, 5, 10, 20, 30, 30, 60, 40}));
 }
 
@@ -199,11 +188,9 @@ TEST(BoxLayout, NaNSizeLeavesCellsAtTheirPreferredSizes) {
 TEST(BoxLayoutDeathTest, GroupsOutOfOrderEndTheProgram) {
     const std::vector<LayoutInfo> cells = {text(1), text(2), text(3)};
     const CellGroup overlapping[] = {{0, 2}, {1, 1}};
-    EXPECT_DEATH(tk::solve_box_layout({10, 0, 0, 0, LayoutAlignment::Stretch, cells, overlapping}),
-                 "cell groups");
+    EXPECT_DEATH(tk::solve_box_layout({10, 0, 0, 0, LayoutAlignment::Stretch, cells, overlapping}), "cell groups");
     const CellGroup past_end[] = {{2, 2}};
-    EXPECT_DEATH(tk::solve_box_layout({10, 0, 0, 0, LayoutAlignment::Stretch, cells, past_end}),
-                 "cell groups");
+    EXPECT_DEATH(tk::solve_box_layout({10, 0, 0, 0, LayoutAlignment::Stretch, cells, past_end}), "cell groups");
 }
 
 TEST(BoxLayoutInfo, AlongTheAxisSumsTheCells) {
@@ -214,26 +201,24 @@ TEST(BoxLayoutInfo, AlongTheAxisSumsTheCells) {
         LayoutInfo expected;
     };
     const Case cases[] = {
-        {"label min 15 preferred 20", {text(15, 20)}, LayoutAlignment::Center,
-         {kMax, 100, 35, 0, 40, 0}},
+        {"label min 15 preferred 20", {text(15, 20)}, LayoutAlignment::Center, {kMax, 100, 35, 0, 40, 0}},
         {"no cells", {}, LayoutAlignment::Center, {kMax, 100, 20, 0, 20, 0}},
         {"preferred held to max, stretches summed",
          {LayoutInfo{kMax, 100, 20, 0, 20, 1}, LayoutInfo{25, 100, 15, 0, 30, 2}},
-         LayoutAlignment::Center, {kMax, 100, 60, 0, 70, 3}},
-        {"a stretch box caps its max", {fixed(60), fixed(50)}, LayoutAlignment::Stretch,
-         {135, 100, 135, 0, 135, 0}},
-        {"unbounded cells stay finite", {text(1), text(2)}, LayoutAlignment::Stretch,
-         {kMax, 100, 28, 0, 28, 0}},
-        {"NaN fields count as nothing", {LayoutInfo{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}, text(4)},
-         LayoutAlignment::Stretch, {kMax, 100, 29, 0, 29, 0}},
+         LayoutAlignment::Center,
+         {kMax, 100, 60, 0, 70, 3}},
+        {"a stretch box caps its max", {fixed(60), fixed(50)}, LayoutAlignment::Stretch, {135, 100, 135, 0, 135, 0}},
+        {"unbounded cells stay finite", {text(1), text(2)}, LayoutAlignment::Stretch, {kMax, 100, 28, 0, 28, 0}},
+        {"NaN fields count as nothing",
+         {LayoutInfo{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}, text(4)},
+         LayoutAlignment::Stretch,
+         {kMax, 100, 29, 0, 29, 0}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tk::box_layout_info_along(c.cells, 5, 10, 10, c.alignment), c.expected)
-            << c.name;
+        EXPECT_EQ(tk::box_layout_info_along(c.cells, 5, 10, 10, c.alignment), c.expected) << c.name;
     }
     // The slide strip's preferred width: 7 x 300 + 6 x (W - 300) with W = 400.
-    EXPECT_EQ(tk::box_layout_info_along(std::vector<LayoutInfo>(7, fixed(300)), 100, 0, 0,
-                                        LayoutAlignment::Stretch)
+    EXPECT_EQ(tk::box_layout_info_along(std::vector<LayoutInfo>(7, fixed(300)), 100, 0, 0, LayoutAlignment::Stretch)
                   .preferred,
               2700);
 }
@@ -247,13 +232,11 @@ TEST(BoxLayoutInfo, AcrossTheAxisCombinesTheCells) {
     const Case cases[] = {
         {"label min 12 preferred 16", {text(12, 16)}, {kMax, 100, 32, 0, 36, 0}},
         {"no cells", {}, {kMax, 100, 20, 0, 20, kMax}},
-        {"fixed keys", {tk::fixed_size_cell(text(12), 30), tk::fixed_size_cell(text(14), 30)},
-         {50, 100, 50, 0, 50, 0}},
-        {"min above the smallest max", {text(50), LayoutInfo{30, 80, 0, 10, 0, 1}},
-         {70, 80, 70, 10, 70, 0}},
-        {"preferred held to the smallest max", {LayoutInfo{40, 100, 5, 0, 60, 2}},
-         {60, 100, 25, 0, 60, 2}},
-        {"NaN fields are ignored", {LayoutInfo{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}, text(12, 16)},
+        {"fixed keys", {tk::fixed_size_cell(text(12), 30), tk::fixed_size_cell(text(14), 30)}, {50, 100, 50, 0, 50, 0}},
+        {"min above the smallest max", {text(50), LayoutInfo{30, 80, 0, 10, 0, 1}}, {70, 80, 70, 10, 70, 0}},
+        {"preferred held to the smallest max", {LayoutInfo{40, 100, 5, 0, 60, 2}}, {60, 100, 25, 0, 60, 2}},
+        {"NaN fields are ignored",
+         {LayoutInfo{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}, text(12, 16)},
          {kMax, 100, 32, 0, 36, 0}},
     };
     for (const Case& c : cases) {

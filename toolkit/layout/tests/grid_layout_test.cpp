@@ -27,9 +27,7 @@ std::vector<GridCellRecord> keypad_records() {
     return records;
 }
 
-std::vector<float> entries(const tk::LayoutCache& cache) {
-    return {cache.entries().begin(), cache.entries().end()};
-}
+std::vector<float> entries(const tk::LayoutCache& cache) { return {cache.entries().begin(), cache.entries().end()}; }
 
 TEST(GridOrganiser, KeypadRowsOfFiveWithASpanningKey) {
     const std::vector<GridCell> cells = tk::organise_grid(keypad_records());
@@ -61,8 +59,7 @@ TEST(GridOrganiser, PlacementRules) {
         {"explicit column is used unchanged and moves the current column",
          {{false, 4, kAuto, 1, 1}, {false, 1, kAuto, 1, 1}, {false, kAuto, kAuto, 1, 1}},
          {{4, 1, 0, 1}, {1, 1, 0, 1}, {2, 1, 0, 1}}},
-        {"negative, NaN and huge values", {{false, -2, kNaN, 1e9f, -1}},
-         {{0, 65535, 0, 0}}},
+        {"negative, NaN and huge values", {{false, -2, kNaN, 1e9f, -1}}, {{0, 65535, 0, 0}}},
         {"fractions are truncated", {{false, 2.7f, 1.5f, 1.9f, 1}}, {{2, 1, 1, 1}}},
     };
     for (const Case& c : cases) EXPECT_EQ(tk::organise_grid(c.records), c.expected) << c.name;
@@ -77,8 +74,7 @@ TEST(GridLayout, KeypadColumnsShareTheWidthEqually) {
         float column_width;
     };
     for (const Case c : {Case{350, 60}, Case{50, 0}, Case{600, 110}}) {
-        const auto cache =
-            tk::solve_grid_layout({c.width, 5, 15, 15, cells}, constraints, Orientation::Horizontal);
+        const auto cache = tk::solve_grid_layout({c.width, 5, 15, 15, cells}, constraints, Orientation::Horizontal);
         ASSERT_EQ(cache.size(), 58u);
         for (std::size_t key = 0; key < 28; ++key) {
             const float column = static_cast<float>(key % 5);
@@ -89,8 +85,7 @@ TEST(GridLayout, KeypadColumnsShareTheWidthEqually) {
         EXPECT_EQ(cache.at(57), 2 * c.column_width + 5) << c.width;
     }
     // At the window's smallest width: columns at 15, 80, 145, 210 and 275.
-    const auto at_350 =
-        tk::solve_grid_layout({350, 5, 15, 15, cells}, constraints, Orientation::Horizontal);
+    const auto at_350 = tk::solve_grid_layout({350, 5, 15, 15, cells}, constraints, Orientation::Horizontal);
     EXPECT_EQ(std::vector<float>(at_350.entries().begin(), at_350.entries().begin() + 10),
               (std::vector<float>{15, 60, 80, 60, 145, 60, 210, 60, 275, 60}));
     EXPECT_EQ(at_350.at(56), 210);
@@ -112,8 +107,7 @@ TEST(GridLayout, KeypadRowsGrowFromTheirTallestPreferredAndNeverGoBelowMin) {
         {100, {32, 32, 32, 32, 32, 32}},  // too low: overflows
     };
     for (const Case& c : cases) {
-        const auto cache =
-            tk::solve_grid_layout({c.height, 5, 15, 15, cells}, constraints, Orientation::Vertical);
+        const auto cache = tk::solve_grid_layout({c.height, 5, 15, 15, cells}, constraints, Orientation::Vertical);
         float y = 15;
         for (std::size_t key = 0; key < 29; ++key) {
             const std::size_t row = key == 28 ? 5 : key / 5;
@@ -131,17 +125,14 @@ TEST(GridLayout, SpanningCellWidensTheColumnsItCovers) {
         {kMax, 100, 10, 0, 10, 0}, {kMax, 100, 10, 0, 10, 0}, {kMax, 100, 50, 0, 70, 0}};
     EXPECT_EQ(tk::grid_layout_info(cells, constraints, 10, 0, 0, Orientation::Horizontal),
               (LayoutInfo{kMax, 100, 50, 0, 70, 0}));
-    EXPECT_EQ(entries(tk::solve_grid_layout({50, 10, 0, 0, cells}, constraints,
-                                            Orientation::Horizontal)),
+    EXPECT_EQ(entries(tk::solve_grid_layout({50, 10, 0, 0, cells}, constraints, Orientation::Horizontal)),
               (std::vector<float>{0, 20, 30, 20, 0, 50}));
 }
 
 TEST(GridLayout, PercentagesResolveAgainstTheGridSize) {
     const std::vector<GridCell> cells = {{0, 1, 0, 1}, {1, 1, 0, 1}};
-    const std::vector<LayoutInfo> constraints = {{kMax, 100, 0, 50, 0, 0},
-                                                 {kMax, 100, 0, 0, 0, 1}};
-    EXPECT_EQ(entries(tk::solve_grid_layout({200, 0, 0, 0, cells}, constraints,
-                                            Orientation::Horizontal)),
+    const std::vector<LayoutInfo> constraints = {{kMax, 100, 0, 50, 0, 0}, {kMax, 100, 0, 0, 0, 1}};
+    EXPECT_EQ(entries(tk::solve_grid_layout({200, 0, 0, 0, cells}, constraints, Orientation::Horizontal)),
               (std::vector<float>{0, 100, 100, 100}));
 }
 
@@ -152,7 +143,7 @@ TEST(GridLayoutInfo, SumsTracksWithPaddingAndSpacing) {
               (LayoutInfo{kMax, 100, 50, 0, 50, 0}));
 
     std::vector<LayoutInfo> along_y(29, LayoutInfo{60, 100, 32, 0, 36, 1});
-    along_y[7].min = 40;                  // row 2 needs 40
+    along_y[7].min = 40;                                 // row 2 needs 40
     along_y[28] = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};  // "=" asks for nothing
     EXPECT_EQ(tk::grid_layout_info(cells, along_y, 5, 15, 15, Orientation::Vertical),
               (LayoutInfo{415, 100, 55 + 32 * 5 + 40, 0, 55 + 36 * 5 + 40, 6}));

@@ -16,9 +16,8 @@ TEST(LayoutCache, IndexedReadFollowsIndexEntries) {
         float expected;
     };
     const Case cases[] = {
-        {4.0f, 30.0f},  {4.9f, 30.0f}, {5.0f, 20.0f}, {-3.0f, 4.0f},
-        {kNaN, 4.0f},   {6.0f, 0.0f},  {1e30f, 0.0f},
-        {std::numeric_limits<float>::infinity(), 0.0f},
+        {4.0f, 30.0f}, {4.9f, 30.0f}, {5.0f, 20.0f}, {-3.0f, 4.0f},
+        {kNaN, 4.0f},  {6.0f, 0.0f},  {1e30f, 0.0f}, {std::numeric_limits<float>::infinity(), 0.0f},
     };
     for (const Case& c : cases) {
         const tk::LayoutCache cache({4, 5, c.index_entry, 5, 30, 20});

@@ -28,8 +28,7 @@ TEST(LayoutInfo, CombineMinPreferred) {
         {7, 9, 9}, {9, 7, 9}, {kNaN, 7, 7}, {7, kNaN, 7}, {6, 6, 6},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tk::combine_min_preferred(c.preferred, c.min), c.expected)
-            << c.preferred << " " << c.min;
+        EXPECT_EQ(tk::combine_min_preferred(c.preferred, c.min), c.expected) << c.preferred << " " << c.min;
     }
     EXPECT_TRUE(std::isnan(tk::combine_min_preferred(kNaN, kNaN)));
     const float zero = tk::combine_min_preferred(+0.0f, -0.0f);

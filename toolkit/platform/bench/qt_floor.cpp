@@ -20,8 +20,7 @@ public:
 
 protected:
     void exposeEvent(QExposeEvent*) override {
-        if (isExposed())
-            paint();
+        if (isExposed()) paint();
     }
 
     void keyPressEvent(QKeyEvent*) override {
@@ -37,7 +36,8 @@ private:
         {
             QPainter painter(store_.paintDevice());
             painter.fillRect(area, QColor(0x20, 0x20, 0x20));
-            painter.fillRect(area.adjusted(40, 40, -40, -40), presses_ % 2 ? QColor(0xe0, 0x60, 0x20) : QColor(0x20, 0x80, 0xe0));
+            painter.fillRect(area.adjusted(40, 40, -40, -40),
+                             presses_ % 2 ? QColor(0xe0, 0x60, 0x20) : QColor(0x20, 0x80, 0xe0));
             if (text_) {
                 painter.setPen(Qt::white);
                 painter.drawText(area, Qt::AlignCenter, QString::number(presses_));

@@ -59,15 +59,12 @@ struct SceneRecord {
 
 // The scene's tree, declared once; node numbers and item indices follow.
 inline constexpr auto kSceneDeclaration = element<&SceneRecord::window>(
-    "window",
-    element<&SceneRecord::scope>(
-        "scope",
-        element<&SceneRecord::button>("button", element<&SceneRecord::button_area>("button_area")),
-        element<&SceneRecord::clip>("clip", element<&SceneRecord::clipped>("clipped"),
-                                    element<&SceneRecord::clipped_area>("clipped_area")),
-        element<&SceneRecord::label, kAccessible>("label"),
-        element<&SceneRecord::icon, kAccessible>("icon"),
-        element<&SceneRecord::input, kAccessible>("input")));
+    "window", element<&SceneRecord::scope>(
+                  "scope", element<&SceneRecord::button>("button", element<&SceneRecord::button_area>("button_area")),
+                  element<&SceneRecord::clip>("clip", element<&SceneRecord::clipped>("clipped"),
+                                              element<&SceneRecord::clipped_area>("clipped_area")),
+                  element<&SceneRecord::label, kAccessible>("label"), element<&SceneRecord::icon, kAccessible>("icon"),
+                  element<&SceneRecord::input, kAccessible>("input")));
 using SceneTree = DeclaredTree<kSceneDeclaration>;
 
 // Node numbers of the scene's items.
@@ -99,8 +96,7 @@ struct Scene {
     }
 
     static Rect item_geometry(Record& r, std::uint32_t index) {
-        if (index == kWindow)
-            return {0, 0, r.window.width.get(), r.window.height.get()};
+        if (index == kWindow) return {0, 0, r.window.width.get(), r.window.height.get()};
         return index < kNodeCount ? r.geometry[index] : Rect{};
     }
 
@@ -108,24 +104,17 @@ struct Scene {
         return declared_accessible_role<SceneTree>(index);
     }
 
-    static bool accessible_label(Record& r, std::uint32_t index, AccessibleStringProperty what,
-                                 std::string& result) {
+    static bool accessible_label(Record& r, std::uint32_t index, AccessibleStringProperty what, std::string& result) {
         if (index == kLabel && what == AccessibleStringProperty::Label) {
             result = r.label.text.get();
             return true;
         }
-        if (index != kInput)
-            return false;
+        if (index != kInput) return false;
         switch (what) {
-            case AccessibleStringProperty::Value:
-                result = r.input.text.get();
-                return true;
+            case AccessibleStringProperty::Value: result = r.input.text.get(); return true;
             case AccessibleStringProperty::Enabled:
-            case AccessibleStringProperty::ReadOnly:
-                result = "true";
-                return true;
-            default:
-                return false;
+            case AccessibleStringProperty::ReadOnly: result = "true"; return true;
+            default: return false;
         }
     }
 
@@ -140,8 +129,8 @@ struct Scene {
         r.label.text.set("Hello");
         r.label.font_family.set("Space Mono");
         r.label.color.set(Color::from_rgb(0, 0, 0));
-        r.icon.source.set(platform::load_image(
-            std::as_bytes(std::span(kChevronRight.data(), kChevronRight.size())), "svg"));
+        r.icon.source.set(
+            platform::load_image(std::as_bytes(std::span(kChevronRight.data(), kChevronRight.size())), "svg"));
         r.icon.colorize.set(Color::from_rgb(0x00, 0x78, 0xd4));
         r.input.text.set("1268.1265413");
         r.input.font_size.set(20);

@@ -20,8 +20,7 @@ long peak_resident_kb() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
 }
 
@@ -38,8 +37,7 @@ int main(int argc, char** argv) {
     const long long started_ns = timing ? std::atoll(argv[2]) : 0;
 
     const demo::OpenedScene opened = demo::open_scene();
-    if (!opened.adapter)
-        return fail(opened.error);
+    if (!opened.adapter) return fail(opened.error);
     demo::SceneRecord& record = *opened.record;
     platform::PlatformWindowAdapter& adapter = *opened.adapter;
 
@@ -48,14 +46,11 @@ int main(int argc, char** argv) {
         ++clicks;
         record.label.text.set("Clicked " + std::to_string(clicks));
     });
-    record.scope.key_pressed.set_handler([&](const std::string& text) {
-        record.label.text.set("Key " + text);
-    });
+    record.scope.key_pressed.set_handler([&](const std::string& text) { record.label.text.set("Key " + text); });
 
     if (timing) {
         adapter.impl().on_frame_presented = [&adapter, started_ns, reported = false]() mutable {
-            if (reported)
-                return;
+            if (reported) return;
             reported = true;
             const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
@@ -68,11 +63,8 @@ int main(int argc, char** argv) {
         };
     }
 
-    if (auto error = adapter.show())
-        return fail(error->description);
-    if (auto error = adapter.run_event_loop())
-        return fail(error->description);
-    if (auto error = adapter.hide())
-        return fail(error->description);
+    if (auto error = adapter.show()) return fail(error->description);
+    if (auto error = adapter.run_event_loop()) return fail(error->description);
+    if (auto error = adapter.hide()) return fail(error->description);
     return 0;
 }

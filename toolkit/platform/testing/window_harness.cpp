@@ -9,8 +9,8 @@
 #include <QWheelEvent>
 
 #include <cstdio>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 #include <ostream>
 
 #include "toolkit/core/animation.hpp"
@@ -58,8 +58,8 @@ void collect(const QWindow& window, QAccessibleInterface& node, int depth, std::
                    node.text(QAccessible::Value).toStdString(),
                    {static_cast<bool>(state.readOnly), static_cast<bool>(state.disabled),
                     static_cast<bool>(state.focusable), static_cast<bool>(state.invisible)},
-                   {static_cast<float>(local.x()), static_cast<float>(local.y()),
-                    static_cast<float>(global.width()), static_cast<float>(global.height())}});
+                   {static_cast<float>(local.x()), static_cast<float>(local.y()), static_cast<float>(global.width()),
+                    static_cast<float>(global.height())}});
     for (int i = 0; i < node.childCount(); ++i) {
         if (QAccessibleInterface* child = node.child(i)) collect(window, *child, depth + 1, out);
     }
@@ -125,8 +125,7 @@ std::optional<PlatformError> WindowHarness::show() {
     // at (10, 10), over whatever the window shows in its top-left corner.
     QCursor::setPos(-100, -100);
     if (auto error = adapter_.show()) return error;
-    if (!QTest::qWaitForWindowExposed(&adapter_.impl().window()))
-        return PlatformError{"the window was not exposed"};
+    if (!QTest::qWaitForWindowExposed(&adapter_.impl().window())) return PlatformError{"the window was not exposed"};
     return std::nullopt;
 }
 
@@ -137,14 +136,13 @@ void WindowHarness::type(std::string_view text, unsigned modifiers) {
 void WindowHarness::press(Key key, unsigned modifiers) {
     // In the order of Key.
     static constexpr Qt::Key qt_keys[] = {
-        Qt::Key_Return, Qt::Key_Enter, Qt::Key_Left,     Qt::Key_Right,  Qt::Key_Backspace, Qt::Key_Delete,
-        Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Home,     Qt::Key_End,    Qt::Key_PageUp,    Qt::Key_PageDown,
-        Qt::Key_Insert, Qt::Key_F1,    Qt::Key_F12,      Qt::Key_Shift,  Qt::Key_Control,   Qt::Key_Alt,
+        Qt::Key_Return, Qt::Key_Enter, Qt::Key_Left, Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Delete,
+        Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp,    Qt::Key_PageDown,
+        Qt::Key_Insert, Qt::Key_F1,    Qt::Key_F12,  Qt::Key_Shift, Qt::Key_Control,   Qt::Key_Alt,
     };
     static_assert(std::size(qt_keys) == static_cast<std::size_t>(Key::Alt) + 1);
     Qt::KeyboardModifiers qt_mods = qt_modifiers(modifiers);
-    if (key == Key::Enter)
-        qt_mods |= Qt::KeypadModifier;
+    if (key == Key::Enter) qt_mods |= Qt::KeypadModifier;
     QTest::keyClick(&adapter_.impl().window(), qt_keys[static_cast<std::size_t>(key)], qt_mods);
 }
 

@@ -30,8 +30,8 @@ void use_headless_platform();
 
 // A rendered frame: one 0xAARRGGBB word per device pixel, row by row.
 struct Frame {
-    int width = 0;   // device pixels
-    int height = 0;  // device pixels
+    int width = 0;       // device pixels
+    int height = 0;      // device pixels
     float scale = 1.0f;  // device pixels per logical pixel
     std::vector<std::uint32_t> argb;
 

@@ -38,8 +38,8 @@ TEST(HarnessFrame, PointsOutsideAreNoPixel) {
     struct Case {
         float x, y;
     };
-    for (const Case c : {Case{2, 0}, Case{0, 1}, Case{-0.1f, 0}, Case{0, -1}, Case{nan, 0}, Case{0, nan},
-                         Case{inf, 0}, Case{-inf, 0}, Case{1e30f, 0}}) {
+    for (const Case c : {Case{2, 0}, Case{0, 1}, Case{-0.1f, 0}, Case{0, -1}, Case{nan, 0}, Case{0, nan}, Case{inf, 0},
+                         Case{-inf, 0}, Case{1e30f, 0}}) {
         EXPECT_FALSE(frame.contains(c.x, c.y)) << c.x << ", " << c.y;
         EXPECT_EQ(frame.at(c.x, c.y), Color{}) << c.x << ", " << c.y;
     }

@@ -25,8 +25,9 @@ class RegistryColorScheme : public ::testing::Test {
 protected:
     void SetUp() override {
         DWORD size = sizeof original_;
-        had_value_ = RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                                  L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &original_, &size) == ERROR_SUCCESS;
+        had_value_ =
+            RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                         L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &original_, &size) == ERROR_SUCCESS;
     }
     void TearDown() override {
         if (had_value_) {

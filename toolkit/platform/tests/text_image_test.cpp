@@ -1,9 +1,9 @@
+#include "toolkit/items/behaviour.hpp"
 #include "toolkit/platform/backend.hpp"
 #include "toolkit/platform/fonts.hpp"
 #include "toolkit/platform/portal_color_scheme.hpp"
 #include "toolkit/platform/qt_image.hpp"
 #include "toolkit/platform/qt_text.hpp"
-#include "toolkit/items/behaviour.hpp"
 #include "toolkit/platform/text.hpp"
 
 #include <gtest/gtest.h>
@@ -33,8 +33,7 @@ protected:
 
 class TextMeasure : public PlatformFixture {
 protected:
-    Size measure(std::string_view text, std::string family, float size,
-                 std::optional<float> wrap = std::nullopt) {
+    Size measure(std::string_view text, std::string family, float size, std::optional<float> wrap = std::nullopt) {
         TextStyle style;
         style.font_family = std::move(family);
         style.font_size = size;
@@ -121,8 +120,7 @@ TEST_F(TextMeasure, LayoutsAreSharedOnlyForTheSameTextFontAndWrapping) {
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(shared_layout(cases[i].text, cases[i].font, cases[i].wrap), seen[i]);
     // Bounded: after enough other texts, an unused one is laid out anew.
-    for (int i = 0; i < 1000; ++i)
-        shared_layout(std::to_string(i), font, std::nullopt);
+    for (int i = 0; i < 1000; ++i) shared_layout(std::to_string(i), font, std::nullopt);
     const auto again = shared_layout(text, font, std::nullopt);
     EXPECT_NE(again, seen[0]);
     EXPECT_NEAR(again->width, 12 * 12.24f, 1e-3f);
@@ -148,8 +146,8 @@ TEST_F(Images, SvgHasItsNaturalSizeAndIsDecodedOncePerDataBlock) {
 }
 
 TEST_F(Images, UndecodableDocumentsGiveTheEmptyImage) {
-    for (std::string_view document : {std::string_view("<svg"), std::string_view("not an image"),
-                                      std::string_view("")}) {
+    for (std::string_view document :
+         {std::string_view("<svg"), std::string_view("not an image"), std::string_view("")}) {
         const Image image = load_image(bytes_of(document), "svg");
         EXPECT_EQ(natural_size(image), NaturalSize{}) << document;
         EXPECT_TRUE(render_image(image, QSize(24, 24), QColor(Qt::red)).isNull());
@@ -186,8 +184,7 @@ TEST(PortalColorScheme, PortalValuesMapToSchemes) {
          ColorScheme::Dark},
         {QVariant::fromValue(QDBusVariant(QVariant(QStringLiteral("dark")))), ColorScheme::Unknown},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PortalColorSchemeSource::from_portal_value(c.value), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(PortalColorSchemeSource::from_portal_value(c.value), c.expected);
 }
 
 }  // namespace

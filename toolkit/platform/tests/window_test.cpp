@@ -71,8 +71,7 @@ protected:
     bool label_inked(const Frame& image) {
         int inked = 0;
         for (int x = 10; x < 140; ++x)
-            for (int y = 60; y < 90; ++y)
-                inked += dark(image.at(static_cast<float>(x), static_cast<float>(y)));
+            for (int y = 60; y < 90; ++y) inked += dark(image.at(static_cast<float>(x), static_cast<float>(y)));
         return inked > 20;
     }
 
@@ -282,8 +281,7 @@ TEST_F(WindowTest, ReadOnlyInputSelectsCopiesAndPassesOtherKeysOn) {
     // The selection is drawn in its own colours: background #0078d4.
     const Frame image = frame();
     bool selection_drawn = false;
-    for (int x = 12; x < 228 && !selection_drawn; ++x)
-        selection_drawn = image.at(static_cast<float>(x), y) == kAccent;
+    for (int x = 12; x < 228 && !selection_drawn; ++x) selection_drawn = image.at(static_cast<float>(x), y) == kAccent;
     EXPECT_TRUE(selection_drawn);
 
     // A press elsewhere on the focus scope takes the focus back.
@@ -377,10 +375,18 @@ TEST_F(WindowTest, FramesRepaintOnlyWhatChangedAndPresentTheWholeFrame) {
         {"a rectangle's colour", [&] { record_->button.background.set(kGreen); }, {9, 9, 62, 42}},
         {"a clipped rectangle's colour", [&] { record_->clipped.background.set(kRed); }, {99, 9, 42, 42}},
         {"a text", [&] { record_->label.text.set("Hi"); }, {0, 45, 160, 60}},
-        {"a text that moves down", [&] { record_->geometry[4] = {10, 70, 130, 30}; record_->label.text.set("Ho"); },
+        {"a text that moves down",
+         [&] {
+             record_->geometry[4] = {10, 70, 130, 30};
+             record_->label.text.set("Ho");
+         },
          {0, 45, 160, 70}},
         {"the input's selection",
-         [&] { record_->input.anchor_position.set(0); record_->input.cursor_position.set(3); }, {0, 95, 240, 65}},
+         [&] {
+             record_->input.anchor_position.set(0);
+             record_->input.cursor_position.set(3);
+         },
+         {0, 95, 240, 65}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);

@@ -89,8 +89,7 @@ struct ParentRecord {
     Conditional part{[this] { return make_part("C"); }};
     Repeater<int> rows{[this](std::size_t row, const int&) { return make_part("R" + std::to_string(row)); },
                        [this](const ItemTreeRc&, std::size_t row, const int& value) {
-                           common.log->push_back("update R" + std::to_string(row) + "=" +
-                                                 std::to_string(value));
+                           common.log->push_back("update R" + std::to_string(row) + "=" + std::to_string(value));
                        }};
 
     explicit ParentRecord(Common c) : common(std::move(c)) {}
@@ -111,8 +110,7 @@ struct ParentDesc {
     };
     static constexpr std::array items{
         item_entry<&ParentRecord::root>(), item_entry<&ParentRecord::a>(),
-        item_entry<&ParentRecord::b>(),
-        item_entry<[](ParentRecord& r) -> TouchArea& { return r.c; }>(),
+        item_entry<&ParentRecord::b>(),    item_entry<[](ParentRecord& r) -> TouchArea& { return r.c; }>(),
         item_entry<&ParentRecord::d>(),
     };
     static WindowAdapterSlot* adapter_slot(Record& r) { return r.common.slot; }
@@ -150,9 +148,7 @@ struct Window {
             slot.get_or_init();
         }
     }
-    ItemTreeRc parent(const char* name = "P") {
-        return make_item_tree<ParentDesc>(Common{name, log, &slot, {}});
-    }
+    ItemTreeRc parent(const char* name = "P") { return make_item_tree<ParentDesc>(Common{name, log, &slot, {}}); }
     ItemTreeRc part(const char* name, ItemTreeWeak parent_link = {}) {
         return make_item_tree<PartDesc>(Common{name, log, &slot, std::move(parent_link)});
     }
@@ -201,8 +197,8 @@ TEST(ItemTreeHandles, PartReleasedDuringParentsDropNeverUsesFreedParent) {
     // handles' weak count the first of them would free the parent under its
     // own destructor.
     parent.reset();
-    const Log expected{"unregister P", "drop P",  "unregister R0",       "drop R0",
-                       "R0 sees parent gone",    "unregister C", "drop C", "C sees parent gone"};
+    const Log expected{"unregister P",        "drop P",       "unregister R0", "drop R0",
+                       "R0 sees parent gone", "unregister C", "drop C",        "C sees parent gone"};
     EXPECT_EQ(*window.log, expected);
 }
 
@@ -269,8 +265,7 @@ TEST(ItemTreeVisitDeath, BadIndicesAndDynamicNodesAreFatal) {
     };
     EXPECT_DEATH(visit_at(tree, 7), "index out of bounds: the len is 7 but the index is 7\n");
     EXPECT_DEATH(visit_at(part, 1), "index out of bounds: the len is 1 but the index is 1\n");
-    EXPECT_DEATH(visit_at(part, -2),
-                 "index out of bounds: the len is 1 but the index is 18446744073709551614\n");
+    EXPECT_DEATH(visit_at(part, -2), "index out of bounds: the len is 1 but the index is 18446744073709551614\n");
     EXPECT_DEATH(visit_at(tree, 2), "should not be called with dynamic items");
 }
 
@@ -312,9 +307,7 @@ TEST(ItemTreeLookupDeath, IndexTheTreeDoesNotHaveIsFatal) {
     Window window;
     ItemTreeRc tree = window.parent();
     ItemTreeRc part = window.part("X");
-    const auto item = [](const ItemTreeRc& t, std::uint32_t index) {
-        t.vtable().get_item_ref(t.borrow(), index);
-    };
+    const auto item = [](const ItemTreeRc& t, std::uint32_t index) { t.vtable().get_item_ref(t.borrow(), index); };
     EXPECT_DEATH(item(tree, 7), "index out of bounds: the len is 7 but the index is 7\n");
     EXPECT_DEATH(item(part, 1), "index out of bounds: the len is 1 but the index is 1\n");
     EXPECT_DEATH(item(tree, 2), "get_item_ref called on dynamic tree");
@@ -352,9 +345,7 @@ TEST(DynamicNodes, RepeaterFollowsTheModelRowByRow) {
     Window window;
     ItemTreeRc tree = window.parent();
     ParentRecord& r = parent_record(tree);
-    const auto model = [](std::vector<int> rows) {
-        return std::make_shared<const std::vector<int>>(std::move(rows));
-    };
+    const auto model = [](std::vector<int> rows) { return std::make_shared<const std::vector<int>>(std::move(rows)); };
     struct Step {
         std::shared_ptr<const std::vector<int>> model;
         IndexRange range;
@@ -409,8 +400,7 @@ TEST(DynamicNodesDeath, UnknownDynamicIndexIsFatal) {
     ItemTreeRc part = window.part("X");
     ItemTreeWeak slot;
     EXPECT_DEATH(tree.vtable().subtree_range(tree.borrow(), 2), "invalid dyn_index 2\n");
-    EXPECT_DEATH(part.vtable().subtree_range(part.borrow(), 4294967295u),
-                 "invalid dyn_index 4294967295\n");
+    EXPECT_DEATH(part.vtable().subtree_range(part.borrow(), 4294967295u), "invalid dyn_index 4294967295\n");
     EXPECT_DEATH(part.vtable().subtree_component(part.borrow(), 3, 7, slot), "invalid dyn_index 3\n");
 }
 
@@ -479,8 +469,7 @@ TEST(WindowAdapterLookupDeath, MissingSlotOrFailedCreationIsFatal) {
     EXPECT_DEATH(part.vtable().window_adapter(part.borrow(), true, result),
                  "an error result was used where a value was required: no display\n");
     record_of<PartDesc>(part.borrow())->common.slot = nullptr;
-    EXPECT_DEATH(part.vtable().window_adapter(part.borrow(), false, result),
-                 "a required value was missing");
+    EXPECT_DEATH(part.vtable().window_adapter(part.borrow(), false, result), "a required value was missing");
     record_of<PartDesc>(part.borrow())->common.slot = &failing;
 }
 
@@ -499,8 +488,7 @@ TEST(ItemTreeDeallocDeath, InvalidLayoutIsFatal) {
     for (std::uint64_t align : {0, 3, 12}) {
         EXPECT_DEATH(dealloc(nullptr, nullptr, {8, align}), "invalid allocation layout");
     }
-    EXPECT_DEATH(dealloc(nullptr, nullptr, {(std::uint64_t{1} << 63) - 7, 8}),
-                 "invalid allocation layout");
+    EXPECT_DEATH(dealloc(nullptr, nullptr, {(std::uint64_t{1} << 63) - 7, 8}), "invalid allocation layout");
 }
 
 // --- Parent links ---------------------------------------------------------------
@@ -527,8 +515,8 @@ TEST(ParentLinks, PartNamesItsDynamicNodeInTheRootWhileTheRootLives) {
     Window window;
     ItemTreeRc root = window.parent();
     ParentRecord& r = parent_record(root);
-    ItemTreeRc part = make_item_tree<LinkedPartDesc>(
-        ParentLink<ParentRecord::Slide>(root.downgrade(), &r.slide), &window.slot);
+    ItemTreeRc part =
+        make_item_tree<LinkedPartDesc>(ParentLink<ParentRecord::Slide>(root.downgrade(), &r.slide), &window.slot);
     const auto& link = record_of<LinkedPartDesc>(part.borrow())->link;
     const std::uint32_t strong = root.strong_count();
     const std::uint32_t weak = root.weak_count();

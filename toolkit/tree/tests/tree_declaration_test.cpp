@@ -35,8 +35,8 @@ struct Record {
 template <std::size_t K>
 consteval auto key() {
     return tk::element<[](Record& r) -> tk::BorderRectangle& { return r.keys[K].rect; }>(
-        "key", tk::element<[](Record& r) -> auto& { return r.keys[K].touch; }>("touch"),
-        tk::dynamic<[](Record& r) -> auto& { return r.keys[K].label; }>("label"));
+        "key", tk::element<[](Record & r) -> auto& { return r.keys[K].touch; }>("touch"),
+        tk::dynamic<[](Record & r) -> auto& { return r.keys[K].label; }>("label"));
 }
 
 // window
@@ -118,9 +118,9 @@ TEST(TreeDeclaration, NamesFamiliesAndComponentsComeOutOfTheDeclaration) {
 struct Rows {
     tk::EmptyItem root, left, right, left_cell, right_cell;
 };
-inline constexpr auto kRows = tk::element<&Rows::root>(
-    "root", tk::element<&Rows::left>("left", tk::element<&Rows::left_cell>("cell")),
-    tk::element<&Rows::right>("right", tk::element<&Rows::right_cell>("cell")));
+inline constexpr auto kRows =
+    tk::element<&Rows::root>("root", tk::element<&Rows::left>("left", tk::element<&Rows::left_cell>("cell")),
+                             tk::element<&Rows::right>("right", tk::element<&Rows::right_cell>("cell")));
 using RowsTree = tk::DeclaredTree<kRows>;
 
 TEST(TreeDeclaration, NamesAreScopedByTheirParent) {
@@ -135,9 +135,7 @@ TEST(TreeDeclaration, NamesAreScopedByTheirParent) {
 
 TEST(TreeDeclaration, ItemsFollowNodeOrderAndLocateTheirMembers) {
     Record record;
-    const auto locate = [&](std::uint32_t node) {
-        return Tree::items[Tree::nodes[node].index].in(&record);
-    };
+    const auto locate = [&](std::uint32_t node) { return Tree::items[Tree::nodes[node].index].in(&record); };
     EXPECT_EQ(locate(Tree::node("footer")).kind, tk::ItemKind::Text);
     EXPECT_EQ(locate(Tree::node("footer")).item, &record.footer);
     EXPECT_EQ(locate(Tree::node("key", 1)).item, &record.keys[1].rect);

@@ -88,8 +88,7 @@ TEST(MoveCursor, WalksAndTraces) {
          "moving to NEXT, from node id: 1, selected side: LEFT, trying straight, trying up, ",
          3, CursorSide::Left},
         // An empty slot is a resting place: out of it, up to the structure.
-        {"c>", '<',
-         "moving to PREV, from node id: 3, selected side: RIGHT, trying straight, trying up, ", 2,
+        {"c>", '<', "moving to PREV, from node id: 3, selected side: RIGHT, trying straight, trying up, ", 2,
          CursorSide::Right},
         {"c>", '>',
          "moving to NEXT, from node id: 3, selected side: RIGHT, trying deeper, trying straight, trying up, ", 2,
@@ -125,9 +124,9 @@ TEST(MoveCursor, WalksEveryRestingPlaceAndBack) {
     tree.cursor_side = CursorSide::Right;
     using Stop = std::pair<NodeId, CursorSide>;
     const std::vector<Stop> forward = {
-        {3, CursorSide::Right}, {4, CursorSide::Right}, {6, CursorSide::Right}, {4, CursorSide::Left},
-        {7, CursorSide::Right}, {8, CursorSide::Right}, {9, CursorSide::Right}, {7, CursorSide::Left},
-        {7, CursorSide::Left},
+        {3, CursorSide::Right}, {4, CursorSide::Right}, {6, CursorSide::Right},
+        {4, CursorSide::Left},  {7, CursorSide::Right}, {8, CursorSide::Right},
+        {9, CursorSide::Right}, {7, CursorSide::Left},  {7, CursorSide::Left},
     };
     std::ostringstream ignored;
     for (const Stop& stop : forward) {
@@ -135,8 +134,8 @@ TEST(MoveCursor, WalksEveryRestingPlaceAndBack) {
         EXPECT_EQ(Stop(tree.current, tree.cursor_side), stop);
     }
     const std::vector<Stop> backward = {
-        {9, CursorSide::Left}, {8, CursorSide::Left}, {7, CursorSide::Right}, {4, CursorSide::Left},
-        {6, CursorSide::Left}, {4, CursorSide::Right}, {3, CursorSide::Left}, {2, CursorSide::Left},
+        {9, CursorSide::Left},  {8, CursorSide::Left},  {7, CursorSide::Right}, {4, CursorSide::Left},
+        {6, CursorSide::Left},  {4, CursorSide::Right}, {3, CursorSide::Left},  {2, CursorSide::Left},
         {2, CursorSide::Right}, {2, CursorSide::Right},
     };
     for (const Stop& stop : backward) {

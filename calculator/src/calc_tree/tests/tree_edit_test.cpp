@@ -40,10 +40,9 @@ TEST(ExpressionTree, LeafTexts) {
         std::int32_t value;
         const char* text;
     } cases[] = {
-        {LeafKind::Digit, 0, "0"},   {LeafKind::Digit, 9, "9"},    {LeafKind::Digit, -3, "-3"},
-        {LeafKind::Dot, 7, "."},     {LeafKind::Pi, 0, "π"},       {LeafKind::Mul, 0, "*"},
-        {LeafKind::Div, 0, "/"},     {LeafKind::Add, 0, "+"},      {LeafKind::Sub, 0, "-"},
-        {LeafKind::Exponent, 0, "^"},
+        {LeafKind::Digit, 0, "0"}, {LeafKind::Digit, 9, "9"},    {LeafKind::Digit, -3, "-3"}, {LeafKind::Dot, 7, "."},
+        {LeafKind::Pi, 0, "π"},    {LeafKind::Mul, 0, "*"},      {LeafKind::Div, 0, "/"},     {LeafKind::Add, 0, "+"},
+        {LeafKind::Sub, 0, "-"},   {LeafKind::Exponent, 0, "^"},
     };
     for (const auto& c : cases) EXPECT_EQ(leaf_text(c.kind, c.value), c.text) << c.text;
 }

@@ -21,9 +21,8 @@ namespace calc_tree::testing {
 inline void apply(ExpressionTree& tree, std::string_view script, std::ostream& trace) {
     constexpr std::string_view operators = "*/+-^";
     constexpr std::string_view structures = "csgtdre";
-    constexpr NodeKind structure_kinds[] = {NodeKind::Cos,       NodeKind::Sin, NodeKind::SquareRoot,
-                                            NodeKind::Factorial, NodeKind::Deg, NodeKind::Rad,
-                                            NodeKind::Bracket};
+    constexpr NodeKind structure_kinds[] = {NodeKind::Cos, NodeKind::Sin, NodeKind::SquareRoot, NodeKind::Factorial,
+                                            NodeKind::Deg, NodeKind::Rad, NodeKind::Bracket};
     for (char c : script) {
         if (c >= '0' && c <= '9') {
             insert_leaf(tree, LeafKind::Digit, c - '0');
@@ -56,8 +55,7 @@ inline ExpressionTree build(std::string_view script) {
 
 // C1[Num2"12" Op3"+" Cos4[C5[]]]: kind, id, text, children.
 inline std::string shape(const ExpressionTree& tree, NodeId id) {
-    static constexpr const char* names[] = {"C",    "Num",  "Op",  "Pi",  "Cos", "Sin",
-                                            "Root", "Fact", "Deg", "Rad", "Br"};
+    static constexpr const char* names[] = {"C", "Num", "Op", "Pi", "Cos", "Sin", "Root", "Fact", "Deg", "Rad", "Br"};
     auto found = tree.nodes.find(id);
     if (found == tree.nodes.end()) return "missing" + std::to_string(id);
     const TreeNode& node = found->second;

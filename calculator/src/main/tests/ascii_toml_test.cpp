@@ -23,7 +23,10 @@ TEST(AsciiToml, RewritesStringsAndCommentsIntoAscii) {
         {"literal", "'k\xc3\xa9' = 'C:\\x \"q\"'", "\"k\\u00E9\" = \"C:\\\\x \\\"q\\\"\""},
         {"ml basic", "a = \"\"\"\\\n  \xc2\xa1\"\"\"\"\"", "a = \"\"\"\\\n  \\u00A1\"\"\"\"\""},
         {"ml literal", "a = '''\n\\ ''\" \xc2\xa1'''''", "a = \"\"\"\n\\\\ ''\\\" \\u00A1''\"\"\""},
-        {"mark", "\xef\xbb\xbf" "a = 1", "a = 1"},
+        {"mark",
+         "\xef\xbb\xbf"
+         "a = 1",
+         "a = 1"},
     };
     for (const auto& c : cases) EXPECT_EQ(calc::ascii_toml(c.text), c.ascii) << c.what;
 }

@@ -14,8 +14,8 @@ int wmain(int argc, wchar_t** argv) {
     const HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (held == INVALID_HANDLE_VALUE) return 1;
-    const HANDLE marker = CreateFileW((file + L".held").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE marker =
+        CreateFileW((file + L".held").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (marker != INVALID_HANDLE_VALUE) CloseHandle(marker);
     for (int waited = 0; waited < 3000; ++waited) {  // at most 30 s
         if (GetFileAttributesW((file + L".release").c_str()) != INVALID_FILE_ATTRIBUTES) break;

@@ -117,23 +117,45 @@ TEST(KeyInput, EditModeKeyTable) {
         {{}, "\b", "Backspace\n", "_@1:1", 1, -10},
         {{"1", "+", "c"}, "\x7f", "Delete\n", "_@1:1", 1, -10},
         // Moves keep the pieces and scroll to the cursor's side of the node.
-        {{"1", "+"}, left, "moving to PREV, from node id: 3, selected side: RIGHT, trying straight, Left (⇦)\n",
-         "1@2:1 +@3:1", 2, -10},
-        {{"1", "+"}, left_arrow, "moving to PREV, from node id: 3, selected side: RIGHT, trying straight, Left (⇦)\n",
-         "1@2:1 +@3:1", 2, -10},
-        {{"1", "+", left}, right, "moving to NEXT, from node id: 2, selected side: LEFT, trying straight, Right (⇨)\n",
-         "1@2:1 +@3:1", 3, -9},
-        {{"1", "+", left}, right_arrow,
-         "moving to NEXT, from node id: 2, selected side: LEFT, trying straight, Right (⇨)\n", "1@2:1 +@3:1", 3, -9},
-        {{"c", right, "1"}, right,
+        {{"1", "+"},
+         left,
+         "moving to PREV, from node id: 3, selected side: RIGHT, trying straight, Left (⇦)\n",
+         "1@2:1 +@3:1",
+         2,
+         -10},
+        {{"1", "+"},
+         left_arrow,
+         "moving to PREV, from node id: 3, selected side: RIGHT, trying straight, Left (⇦)\n",
+         "1@2:1 +@3:1",
+         2,
+         -10},
+        {{"1", "+", left},
+         right,
+         "moving to NEXT, from node id: 2, selected side: LEFT, trying straight, Right (⇨)\n",
+         "1@2:1 +@3:1",
+         3,
+         -9},
+        {{"1", "+", left},
+         right_arrow,
+         "moving to NEXT, from node id: 2, selected side: LEFT, trying straight, Right (⇨)\n",
+         "1@2:1 +@3:1",
+         3,
+         -9},
+        {{"c", right, "1"},
+         right,
          "moving to NEXT, from node id: 4, selected side: RIGHT, trying deeper, trying straight, trying up, "
          "moving to NEXT, from node id: 3, selected side: LEFT, trying straight, trying up, Right (⇨)\n",
-         "cos(@2:1 1@4:1 )@2:2", 2, -5},
+         "cos(@2:1 1@4:1 )@2:2",
+         2,
+         -5},
         // Before any editing key the view has no pieces to scroll to.
-        {{}, right,
+        {{},
+         right,
          "moving to NEXT, from node id: 1, selected side: RIGHT, trying deeper, trying straight, trying up, "
          "Right (⇨)\n",
-         "", 1, -10},
+         "",
+         1,
+         -10},
         // Offsets count UTF-8 bytes: π is 2, √ is 3.
         {{"p"}, "1", "Number: 1\n", "π@2:1 1@3:1", 3, -8},
         {{"1", "g", right, "2", right}, "7", "Number: 7\n", "1@2:1 (@3:1 2@6:1 √@3:0 7@7:1 )@3:2", 7, -4},
@@ -152,8 +174,8 @@ TEST(KeyInput, EditModeKeyTable) {
         session.press_all(c.before);
         session.window.error = "earlier error";
         session.window.result = "earlier result";
-        const bool edits = c.trace.ends_with("\n") && !c.trace.starts_with("Unknown") &&
-                           !c.trace.ends_with("(⇦)\n") && !c.trace.ends_with("(⇨)\n");
+        const bool edits = c.trace.ends_with("\n") && !c.trace.starts_with("Unknown") && !c.trace.ends_with("(⇦)\n") &&
+                           !c.trace.ends_with("(⇨)\n");
         EXPECT_EQ(session.press(c.key), c.trace);
         EXPECT_EQ(describe(session.window.pieces), c.pieces);
         EXPECT_EQ(session.window.selected, c.selected);
@@ -272,7 +294,12 @@ struct EnterCase {
 
 TEST(KeyInput, EnterEvaluatesAndTraces) {
     const EnterCase cases[] = {
-        {{}, "\n", "_", "Invalid input:\nThe _ character has to be filled", "", "Invalid input:\nThe _ character has to be filled"},
+        {{},
+         "\n",
+         "_",
+         "Invalid input:\nThe _ character has to be filled",
+         "",
+         "Invalid input:\nThe _ character has to be filled"},
         {{"1", "+", "2"}, "\n", "1+2", "3", "3", ""},
         {{"1", "+", "2"}, "\r", "1+2", "3", "3", ""},
         {{"1", "/", "0"}, "\n", "1/0", "Math error:\nDivisionByZero", "", "Math error:\nDivisionByZero"},

@@ -85,12 +85,13 @@ TEST(SettingsPath, LinuxLookup) {
 TEST(SettingsPath, WindowsLookup) {
     const std::string file = "\\Orvel_calculator\\config\\default-config.toml";
     const PathCase cases[] = {
-        {"APPDATA", {{{"APPDATA", "C:\\Users\\ann\\AppData\\Roaming"}, {"USERPROFILE", "C:\\Users\\ann"}}, {}, "R:\\"},
+        {"APPDATA",
+         {{{"APPDATA", "C:\\Users\\ann\\AppData\\Roaming"}, {"USERPROFILE", "C:\\Users\\ann"}}, {}, "R:\\"},
          "C:\\Users\\ann\\AppData\\Roaming" + file},
-        {"empty APPDATA", {{{"APPDATA", ""}, {"USERPROFILE", "C:\\Users\\ann"}}, {}, "D:\\Roaming"},
+        {"empty APPDATA",
+         {{{"APPDATA", ""}, {"USERPROFILE", "C:\\Users\\ann"}}, {}, "D:\\Roaming"},
          "D:\\Roaming" + file},
-        {"no roaming folder", {{{"USERPROFILE", "C:\\Users\\ann"}}, {}, {}},
-         "C:\\Users\\ann\\AppData\\Roaming" + file},
+        {"no roaming folder", {{{"USERPROFILE", "C:\\Users\\ann"}}, {}, {}}, "C:\\Users\\ann\\AppData\\Roaming" + file},
         {"profile from the system", {{}, "C:\\Users\\bob", {}}, "C:\\Users\\bob\\AppData\\Roaming" + file},
         {"no home at all", {{{"APPDATA", "C:\\Roaming"}}, {}, "D:\\Roaming"}, std::string("error: ") + kNoHome},
     };
@@ -104,8 +105,8 @@ class SettingsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("calc_shell_" + std::to_string(std::random_device{}()) + "_" + info->test_suite_name() + "_" + info->name());
+        dir = fs::temp_directory_path() / ("calc_shell_" + std::to_string(std::random_device{}()) + "_" +
+                                           info->test_suite_name() + "_" + info->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -208,8 +209,8 @@ TEST_F(SettingsFiles, LoadFailsWithoutTouchingAnything) {
 
 TEST_F(SettingsFiles, StoreWritesExactlyOneLine) {
     const fs::path file = dir / "new" / "default-config.toml";
-    const std::int32_t modes[] = {0, 2, 5, -7, std::numeric_limits<std::int32_t>::min(),
-                                  std::numeric_limits<std::int32_t>::max()};
+    const std::int32_t modes[] = {
+        0, 2, 5, -7, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
     write(dir / "old.toml", "# mine\ntheme_mode = 1\nother = 3\n");
     for (std::int32_t mode : modes) {
         const std::string expected = "theme_mode = " + std::to_string(mode) + "\n";
@@ -314,12 +315,15 @@ TEST_F(SettingsFiles, StoreRemovesOnlyTheTemporariesOfEndedSaves) {
     const std::string running = std::to_string(this_process());
     const std::vector<std::string> stale = {".default-config.toml." + gone + ".0.tmp",
                                             ".default-config.toml." + gone + ".17.tmp"};
-    std::vector<std::string> kept = {
-        ".default-config.toml." + running + ".5.tmp", "default-config.toml." + gone + ".0.tmp",
-        ".default-config.toml." + gone + ".tmp",      ".default-config.toml." + gone + ".x.tmp",
-        ".default-config.toml.x1.0.tmp",              ".default-config.toml." + gone + ".0.tmp.bak",
-        ".other.toml." + gone + ".0.tmp",             ".default-config.toml.99999999999999999999.0.tmp",
-        "notes.txt"};
+    std::vector<std::string> kept = {".default-config.toml." + running + ".5.tmp",
+                                     "default-config.toml." + gone + ".0.tmp",
+                                     ".default-config.toml." + gone + ".tmp",
+                                     ".default-config.toml." + gone + ".x.tmp",
+                                     ".default-config.toml.x1.0.tmp",
+                                     ".default-config.toml." + gone + ".0.tmp.bak",
+                                     ".other.toml." + gone + ".0.tmp",
+                                     ".default-config.toml.99999999999999999999.0.tmp",
+                                     "notes.txt"};
     for (const std::string& name : stale) write(dir / name, "theme_mode = 2");
     for (const std::string& name : kept) write(dir / name, "mine");
     const std::string folder = ".default-config.toml." + gone + ".1.tmp";

@@ -1,8 +1,8 @@
 // The settings file on Windows, through the real environment and file system:
 // odd roaming folders, missing variables, CRLF files, a file in the way of the
 // folder, and a settings file that another program holds open.
-#include "main/settings.hpp"
 #include "file_bytes.hpp"
+#include "main/settings.hpp"
 
 #include <cwchar>
 #include <filesystem>
@@ -117,13 +117,13 @@ TEST_F(WindowsSettings, FileHeldOpenByAnotherProgramIsRewrittenInPlace) {
 
     wchar_t self[MAX_PATH];
     ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
-    std::wstring command = L"\"" + (fs::path(self).parent_path() / "file_holder.exe").wstring() + L"\" \"" +
-                           file.wstring() + L"\"";
+    std::wstring command =
+        L"\"" + (fs::path(self).parent_path() / "file_holder.exe").wstring() + L"\" \"" + file.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION holder{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &holder));
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &holder));
     for (int waited = 0; waited < 3000 && !fs::exists(file.wstring() + L".held"); ++waited) Sleep(10);
     ASSERT_TRUE(fs::exists(file.wstring() + L".held"));
 
