@@ -18,6 +18,8 @@ packages=(
   orca speech-dispatcher
   # dispersio's fuzz target (clang, libFuzzer) and its peak-memory check (GNU time)
   clang libclang-rt-14-dev time
+  # the check of the code's formatting
+  clang-format
 )
 # npm fetches the font; a Node.js from outside Debian brings its own npm, which
 # Debian's npm package would conflict with.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test but the screen reader's (label orca):
-# once with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/),
+# Sets up, checks every C++ file's formatting (scripts/format.sh), builds and
+# runs every test but the screen reader's (label orca): once with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/),
 # once in the ordinary build (build/, as run.sh configures it); then the fuzz
 # targets for a minute each, when clang is there. Ends with a summary whose
 # last line is "total: N passed, N failed, N skipped", counting every test
-# and every fuzz target (a build that fails counts as one failure); the exit
+# and every fuzz target, and the formatting check as one (a build that fails
+# counts as one failure); the exit
 # status is non-zero when anything failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,6 +37,18 @@ suite() {
   summary+=("$(printf '%-15s %4d tests: %d passed, %d failed, %d skipped in %s' \
                       "$dir" "$total" "$pass" "$fail" "$skip" "$(duration $((SECONDS - begun)))")")
 }
+
+# Every C++ file in the one formatting; the files that differ are named.
+if format_line=$("$root/scripts/format.sh"); then
+  case $format_line in
+    *skipped*) skipped=$((skipped + 1)) ;;
+    *) passed=$((passed + 1)) ;;
+  esac
+else
+  failed=$((failed + 1))
+fi
+echo "$format_line"
+summary+=("$(tail -n 1 <<<"$format_line")")
 
 suite build-sanitize -DORVEL_WERROR=ON -DORVEL_SANITIZE=ON -DORVEL_BENCHMARKS=OFF
 suite build "${ordinary_build[@]}"
