@@ -15,7 +15,6 @@ namespace {
 namespace col = slide_column;
 using slide_nodes::cell_of;
 using slide_nodes::copy_of;
-using slide_nodes::local;
 using slide_nodes::locals;
 using What = tk::AccessibleStringProperty;
 

@@ -14,9 +14,7 @@ namespace {
 
 namespace col = slide_column;
 using slide_nodes::cell_of;
-using slide_nodes::copy_of;
 using slide_nodes::local;
-using slide_nodes::locals;
 using What = tk::AccessibleStringProperty;
 
 constexpr std::string_view kError = "error_message_slide";
