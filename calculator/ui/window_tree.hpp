@@ -15,40 +15,46 @@
 #include "window_record.hpp"
 
 namespace calc::ui {
+// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
+// keeps its own layout, nested as the tree is drawn.
+// clang-format off
 namespace decl {
 
 using R = MainWindowRecord;
 
-inline constexpr auto kButtonsSlide = [](R & r) -> auto& { return r.slides.buttons; };
-inline constexpr auto kUiStructureSlide = [](R & r) -> auto& { return r.slides.ui_structure; };
-inline constexpr auto kInputFieldSlide = [](R & r) -> auto& { return r.slides.input_field; };
-inline constexpr auto kResultFieldSlide = [](R & r) -> auto& { return r.slides.result_field; };
-inline constexpr auto kErrorMessageSlide = [](R & r) -> auto& { return r.slides.error_message; };
-inline constexpr auto kThemeSlide = [](R & r) -> auto& { return r.slides.theme; };
-inline constexpr auto kAboutSlide = [](R & r) -> auto& { return r.slides.about; };
+inline constexpr auto kButtonsSlide = [](R& r) -> auto& { return r.slides.buttons; };
+inline constexpr auto kUiStructureSlide = [](R& r) -> auto& { return r.slides.ui_structure; };
+inline constexpr auto kInputFieldSlide = [](R& r) -> auto& { return r.slides.input_field; };
+inline constexpr auto kResultFieldSlide = [](R& r) -> auto& { return r.slides.result_field; };
+inline constexpr auto kErrorMessageSlide = [](R& r) -> auto& { return r.slides.error_message; };
+inline constexpr auto kThemeSlide = [](R& r) -> auto& { return r.slides.theme; };
+inline constexpr auto kAboutSlide = [](R& r) -> auto& { return r.slides.about; };
 
 template <std::size_t K>
 constexpr auto keypad_key() {
-    return key_button < [](R & r) -> auto& { return r.keypad.keys[K]; }
-    > ("keypad_key");
+    return key_button<[](R& r) -> auto& { return r.keypad.keys[K]; }>("keypad_key");
 }
 
 inline constexpr auto kWindow = tk::element<&R::window>(
     "window",
     tk::element<&R::focus_scope>(
         "focus_scope",
-        tk::element<&R::top_row>("top_row", key_button<[](R& r) -> auto& { return r.theme_key; }>("theme_key"),
-                                 key_button<[](R& r) -> auto& { return r.help_key; }>("help_key")),
+        tk::element<&R::top_row>(
+            "top_row",
+            key_button<[](R& r) -> auto& { return r.theme_key; }>("theme_key"),
+            key_button<[](R& r) -> auto& { return r.help_key; }>("help_key")),
         tk::element<&R::main_column>(
-            "main_column", tk::dynamic<[](R& r) -> auto& { return r.separators[0]; }>("separator_above_help"),
+            "main_column",
+            tk::dynamic<[](R& r) -> auto& { return r.separators[0]; }>("separator_above_help"),
             tk::element<&R::help_panel>(
                 "help_panel",
                 tk::element<&R::help_clip>(
                     "help_clip",
-                    tk::element<&R::header_row>("header_row",
-                                                key_button<[](R& r) -> auto& { return r.left_key; }>("left_key"),
-                                                tk::element<&R::slide_title, tk::kAccessible>("slide_title"),
-                                                key_button<[](R& r) -> auto& { return r.right_key; }>("right_key")),
+                    tk::element<&R::header_row>(
+                        "header_row",
+                        key_button<[](R& r) -> auto& { return r.left_key; }>("left_key"),
+                        tk::element<&R::slide_title, tk::kAccessible>("slide_title"),
+                        key_button<[](R& r) -> auto& { return r.right_key; }>("right_key")),
                     tk::element<&R::slides_area>(
                         "slides_area",
                         tk::element<&R::slide_strip>(
@@ -69,6 +75,7 @@ inline constexpr auto kWindow = tk::element<&R::window>(
             "keypad", tk::each<kKeypadKeyCount>([]<std::size_t K>() { return keypad_key<K>(); }))));
 
 }  // namespace decl
+// clang-format on
 
 using WindowTree = tk::DeclaredTree<decl::kWindow>;
 
