@@ -69,6 +69,10 @@ public:
     // marked is described to assistive technology even when its tree gives it
     // no role. Draws nothing.
     void announce_changes_of(const ItemTreeRc& tree, std::uint32_t index);
+    // Tells that such an item's text was just written as the outcome of what
+    // the user did: the screen reader is told of it even when the text is the
+    // one it had. Draws nothing.
+    void outcome_written(const ItemTreeRc& tree, std::uint32_t index);
 
     class Impl;
     Impl& impl() { return *impl_; }

@@ -186,11 +186,13 @@ TEST(MainWindowScene, AccessibilityAnnouncesWhatChangedWithoutBeingAsked) {
     const auto typed = scene.accessible_events();
     EXPECT_TRUE(has_event(typed, "added", "text", "1"));
     EXPECT_TRUE(has_event(typed, "added", "text", "+"));
-    // The outcome leads a screen reader to the result: the focus goes there,
-    // on a new object, for the focus rests on the result field from the start
-    // and a screen reader speaks none that it is on already.
-    EXPECT_TRUE(has_event(typed, "added", "text input", "", "3"));
+    // The outcome: the result field, the same object throughout, tells of
+    // its new text, and the focus leads a screen reader to it (on a stand-in
+    // new for each outcome, for a screen reader speaks none that it is on
+    // already and the focus rests on the result field from the start).
+    EXPECT_TRUE(has_event(typed, "text", "text input", "", "3"));
     EXPECT_TRUE(has_event(typed, "focus", "text input", "", "3"));
+    EXPECT_FALSE(has_event(typed, "added", "text input", "", "3"));
 
     const tk::Rect theme_key = scene.rect_of(node::kThemeKey);
     scene.click(centre(theme_key).x, centre(theme_key).y);
@@ -198,13 +200,17 @@ TEST(MainWindowScene, AccessibilityAnnouncesWhatChangedWithoutBeingAsked) {
     EXPECT_TRUE(has_event(themed, "name", "text", "Light"));
     EXPECT_FALSE(has_event(themed, "text", "text input", "", "3"));  // only what changed
 
-    // A second outcome on the same field: again a new object.
-    scene.press(Key::Delete);
-    scene.type("4*5");
-    scene.press(Key::Return);
-    const auto again = scene.accessible_events();
-    EXPECT_TRUE(has_event(again, "added", "text input", "", "20"));
-    EXPECT_TRUE(has_event(again, "focus", "text input", "", "20"));
+    // A second outcome on the same field, and one equal to it: each is told
+    // of and leads the screen reader there again.
+    for (const char* expression : {"4*5", "2*10"}) {
+        SCOPED_TRACE(expression);
+        scene.press(Key::Delete);
+        scene.type(expression);
+        scene.press(Key::Return);
+        const auto again = scene.accessible_events();
+        EXPECT_TRUE(has_event(again, "text", "text input", "", "20"));
+        EXPECT_TRUE(has_event(again, "focus", "text input", "", "20"));
+    }
 
     // A failure: the error, which its tree does not describe, is exposed
     // while shown and takes the focus.
