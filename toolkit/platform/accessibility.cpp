@@ -129,8 +129,7 @@ void send_accessible_event(QAccessibleEvent& event) {
 
 class WindowAccessible final : public QAccessibleObject, public QAccessible::ActivationObserver, public ElementHost {
 public:
-    WindowAccessible(TkWindow* window, PlatformWindowAdapter::Impl& impl)
-        : QAccessibleObject(window), impl_(impl), places_([this] { schedule(); }) {
+    WindowAccessible(TkWindow* window, PlatformWindowAdapter::Impl& impl) : QAccessibleObject(window), impl_(impl) {
         impl_.accessible = this;
         QAccessible::installActivationObserver(this);
         window_elements().push_back(this);
@@ -163,8 +162,8 @@ public:
         return s;
     }
 
-    // The item trees changed: the elements are found again when asked or
-    // announced.
+    // The item trees changed, or what is drawn: the elements and their
+    // places are found again when asked or announced.
     void invalidate() {
         stale_ = true;
         schedule();
@@ -208,6 +207,10 @@ private:
     void announce_texts(ItemAccessible& element, bool written);
     // Leads the screen reader to an element that shows an outcome.
     void lead_to(ItemAccessible& element);
+    // Whether the walk found the elements there are, in their order; if so,
+    // they take their new places.
+    bool same_elements(const std::vector<PlatformWindowAdapter::Impl::AccessibleItem>& found) const;
+    void place_stand_in() const;
     void forget(ItemAccessible* gone) const;
     ItemAccessible* element_of(const ItemWeak& item) const;
 
@@ -228,16 +231,17 @@ private:
     mutable ItemAccessible* led_to_ = nullptr;
     mutable ItemAccessible* stand_in_ = nullptr;
     bool announced_once_ = false;
-    // Records what the walk for the elements' places read.
-    mutable PropertyTracker places_;
     QTimer announcer_;
 };
 
 const std::vector<ItemAccessible*>& WindowAccessible::children() const {
-    if (!stale_ && !places_.is_dirty()) return children_;
+    if (!stale_) return children_;
     stale_ = false;
+    // Whatever moves an element changes what is drawn, and the frame that
+    // draws it tells; so the walk records nothing itself.
     const std::vector<PlatformWindowAdapter::Impl::AccessibleItem> found =
-        places_.evaluate([&] { return impl_.accessible_items(); });
+        untracked([&] { return impl_.accessible_items(); });
+    if (same_elements(found)) return children_;
     // Elements of items that are still there are kept, so their ids stay.
     std::vector<ItemAccessible*> next;
     std::unordered_map<const void*, ItemAccessible*> next_by_address;
@@ -258,18 +262,32 @@ const std::vector<ItemAccessible*>& WindowAccessible::children() const {
         next.push_back(element);
         next_by_address.emplace(address, element);
     }
-    if (stand_in_) {
-        const auto element = next_by_address.find(stand_in_->address());
-        PlatformWindowAdapter::Impl::Located place = stand_in_->place();
-        place.drawn = false;
-        stand_in_->set_place(element != next_by_address.end() ? element->second->place() : place);
-    }
     // What is left of the old ones is gone; the new list answers while they
     // are announced.
     std::swap(children_, next);
     std::swap(by_address_, next_by_address);
+    place_stand_in();
     for (const auto& [address, gone] : next_by_address) forget(gone);
     return children_;
+}
+
+bool WindowAccessible::same_elements(const std::vector<PlatformWindowAdapter::Impl::AccessibleItem>& found) const {
+    if (found.size() != children_.size()) return false;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (found[i].address != children_[i]->address() || !same_item(found[i].place.item, children_[i]->item()))
+            return false;
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) children_[i]->set_place(found[i].place);
+    place_stand_in();
+    return true;
+}
+
+void WindowAccessible::place_stand_in() const {
+    if (!stand_in_) return;
+    const auto element = by_address_.find(stand_in_->address());
+    PlatformWindowAdapter::Impl::Located place = stand_in_->place();
+    place.drawn = false;
+    stand_in_->set_place(element != by_address_.end() ? element->second->place() : place);
 }
 
 void WindowAccessible::forget(ItemAccessible* gone) const {

@@ -59,7 +59,9 @@ public:
 
     // Its texts now, read so that a change of any of them reaches the host.
     Announced read() {
-        return watch_.evaluate([&] { return Announced{text(QAccessible::Name), text(QAccessible::Value), has_focus()}; });
+        return watch_.evaluate([&] {
+            return Announced{text(QAccessible::Name), text(QAccessible::Value), has_focus()};
+        });
     }
     // What was last announced of it, and whether it was drawn then.
     Announced& announced() { return announced_; }

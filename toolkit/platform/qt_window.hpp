@@ -227,7 +227,8 @@ private:
 };
 
 // The accessibility bridge (accessibility.cpp): installed once per process;
-// told when item trees come or go.
+// told when item trees come or go and when what is drawn changed (which is
+// how its elements move), and of every outcome written.
 void install_accessibility();
 void invalidate_accessible_children(PlatformWindowAdapter::Impl& impl);
 void accessible_outcome_written(PlatformWindowAdapter::Impl& impl, const ItemWeak& item);
