@@ -182,8 +182,8 @@ std::vector<AccessibleEvent> Scene::accessible_events() {
     harness().wait(1);
     std::vector<AccessibleEvent> out;
     for (const tkt::AccessibleEvent& event : tkt::WindowHarness::take_accessible_events())
-        out.push_back(
-            {kinds[static_cast<std::size_t>(event.kind)], {role_name(event.role), event.name, event.value, event.rect, {}}});
+        out.push_back({kinds[static_cast<std::size_t>(event.kind)],
+                       {role_name(event.role), event.name, event.value, event.rect, {}}});
     return out;
 }
 

@@ -57,7 +57,7 @@ struct AccessibleText {
     std::string role;  // "text", "text input", "image" or "other"
     std::string name;
     std::string value;
-    tk::Rect rect;                      // in window coordinates
+    tk::Rect rect;                     // in window coordinates
     std::vector<tk::Rect> characters;  // the text's characters' places
 };
 

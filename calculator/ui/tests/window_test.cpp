@@ -306,9 +306,8 @@ TEST(MainWindowScene, ErrorIsAnElementWithItsPlaceOnlyWhileShown) {
     Scene scene;
     scene.type("1/0");
     const auto before = scene.accessible_texts();
-    EXPECT_FALSE(std::any_of(before.begin(), before.end(), [](const test::AccessibleText& t) {
-        return t.role == "text" && t.name.empty();
-    }));
+    EXPECT_FALSE(std::any_of(before.begin(), before.end(),
+                             [](const test::AccessibleText& t) { return t.role == "text" && t.name.empty(); }));
     scene.accessible_events();
 
     scene.press(Key::Enter);

@@ -95,7 +95,6 @@ AccessibleEventKind kind_of(QAccessibleEvent& event) {
     return kind_of(event.type());
 }
 
-
 std::vector<AccessibleEvent>& event_log() {
     static std::vector<AccessibleEvent> log;
     return log;
