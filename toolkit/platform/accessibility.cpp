@@ -4,17 +4,17 @@
 //
 // While no assistive technology listens, the bridge does nothing. While one
 // does, changes are announced without polling and in proportion to what
-// changed: each element reads its texts inside a tracker of its own, and one
-// walk, inside a tracker too, finds where the elements are and whether they
-// are drawn; the next turn of the event loop, after the frame, compares what
-// changed and sends the events.
+// changed: each element reads its texts inside a tracker of its own, and
+// after each frame that drew something new one walk finds where the
+// elements are and whether they are drawn; the next turn of the event loop
+// compares what changed and sends the events.
 //
 // An item is reported showing only while some of it is drawn: inside the
 // window and not cut away by a clip above it. When an item whose changes are
-// announced (the outcome of what the user did) gets a text while drawn, its
-// text change is sent and the screen reader is led to it by the
-// accessibility focus: a screen reader speaks the object that takes the
-// focus, and reads it when asked where it is.
+// announced (the outcome of what the user did) gets a text while drawn, or
+// the window writes one as an outcome, the screen reader is led to it by the
+// accessibility focus and its text change is sent: a screen reader speaks
+// the object that takes the focus, and reads it when asked where it is.
 #include "toolkit/platform/accessible_item.hpp"
 #include "toolkit/platform/window_walk.hpp"
 
@@ -47,6 +47,11 @@ std::vector<QAccessible::ActivationObserver*>& window_elements() {
     static std::vector<QAccessible::ActivationObserver*> elements;
     return elements;
 }
+
+// How long after an outcome the screen reader is told of it: Orca presents
+// the key that brought it (and stops speaking) up to some 200 ms after the
+// application has handled it, and would cut the outcome off.
+constexpr int kOutcomeDelayMs = 300;
 
 // Whether anyone takes the events: an assistive technology through the
 // platform's bridge, or a test's sink.
@@ -136,6 +141,8 @@ public:
         announcer_.setSingleShot(true);
         announcer_.setInterval(0);
         QObject::connect(&announcer_, &QTimer::timeout, [this] { announce(); });
+        leader_.setSingleShot(true);
+        QObject::connect(&leader_, &QTimer::timeout, [this] { announce_outcomes(); });
         // The first pass only notes what is shown.
         schedule();
     }
@@ -168,11 +175,7 @@ public:
         stale_ = true;
         schedule();
     }
-    void outcome_written(const ItemWeak& item) {
-        if (std::none_of(outcomes_.begin(), outcomes_.end(), [&](const ItemWeak& o) { return same_item(o, item); }))
-            outcomes_.push_back(item);
-        schedule();
-    }
+    void outcome_written(const ItemWeak& item) { defer_outcome(item, true); }
 
     // An assistive technology came or went. One that comes starts from what
     // is shown then, without events for what changed before.
@@ -203,6 +206,10 @@ private:
     }
     // Sends the events for what changed since the last announcement.
     void announce();
+    // An outcome is told a moment later, after the screen reader has
+    // presented the key that brought it (which stops what it says).
+    void defer_outcome(const ItemWeak& item, bool written);
+    void announce_outcomes();
     // Sends what an element's changed texts call for.
     void announce_texts(ItemAccessible& element, bool written);
     // Leads the screen reader to an element that shows an outcome.
@@ -224,14 +231,18 @@ private:
     mutable std::vector<ItemAccessible*> added_;
     // Elements whose texts may have changed since the last announcement.
     mutable std::vector<ItemAccessible*> changed_;
-    // Items whose text was written as an outcome since then.
-    std::vector<ItemWeak> outcomes_;
-    // The element with the accessibility focus, if any, and the stand-in
-    // that last took it for an element.
-    mutable ItemAccessible* led_to_ = nullptr;
+    // Items whose text may be an outcome, waiting to be told, and whether
+    // the window wrote it as one.
+    struct Outcome {
+        ItemWeak item;
+        bool written = false;
+    };
+    std::vector<Outcome> outcomes_;
+    // The stand-in that last took the accessibility focus for an element.
     mutable ItemAccessible* stand_in_ = nullptr;
     bool announced_once_ = false;
     QTimer announcer_;
+    QTimer leader_;
 };
 
 const std::vector<ItemAccessible*>& WindowAccessible::children() const {
@@ -293,7 +304,6 @@ void WindowAccessible::place_stand_in() const {
 void WindowAccessible::forget(ItemAccessible* gone) const {
     std::erase(added_, gone);
     std::erase(changed_, gone);
-    if (gone == led_to_) led_to_ = nullptr;
     if (announced_once_) gone->announce_removal();
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(gone));
 }
@@ -331,36 +341,33 @@ void WindowAccessible::announce() {
         if (drawn == element->announced_drawn()) continue;
         element->announced_drawn() = drawn;
         send_shown(element, drawn);
-        if (!drawn && element == led_to_) {
-            element->set_led_to(false);
-            led_to_ = nullptr;
-        }
-    }
-    // Outcomes first join the changed elements, so that an element whose
-    // text both changed and was written is announced once.
-    std::vector<ItemAccessible*> outcomes;
-    for (const ItemWeak& item : std::exchange(outcomes_, {})) {
-        ItemAccessible* element = element_of(item);
-        if (!element) continue;
-        outcomes.push_back(element);
-        if (!element->queued()) changed_.push_back(element);
     }
     for (ItemAccessible* element : std::exchange(changed_, {})) {
         element->queued() = false;
-        const bool written = std::find(outcomes.begin(), outcomes.end(), element) != outcomes.end();
-        announce_texts(*element, written);
+        if (element->announces_changes())
+            defer_outcome(element->item(), false);
+        else
+            announce_texts(*element, false);
     }
-    // While no outcome has it, the accessibility focus rests on the first
-    // drawn item whose changes are announced, without an event: a screen
-    // reader then starts there rather than on the window.
-    if (!led_to_) {
-        const auto rest = std::find_if(children_.begin(), children_.end(),
-                                       [](ItemAccessible* c) { return c->announces_changes() && c->place().drawn; });
-        if (rest != children_.end()) {
-            led_to_ = *rest;
-            led_to_->set_led_to(true);
-        }
-    }
+}
+
+void WindowAccessible::defer_outcome(const ItemWeak& item, bool written) {
+    const auto known =
+        std::find_if(outcomes_.begin(), outcomes_.end(), [&](const Outcome& o) { return same_item(o.item, item); });
+    if (known != outcomes_.end())
+        known->written = known->written || written;
+    else
+        outcomes_.push_back({item, written});
+    if (!listened_to() || leader_.isActive()) return;
+    // A screen reader presents a key some time after the application has
+    // handled it (this one at once, for a test's sink).
+    leader_.start(event_sink() ? 0 : kOutcomeDelayMs);
+}
+
+void WindowAccessible::announce_outcomes() {
+    children();
+    for (const Outcome& outcome : std::exchange(outcomes_, {}))
+        if (ItemAccessible* element = element_of(outcome.item)) announce_texts(*element, outcome.written);
 }
 
 void WindowAccessible::announce_texts(ItemAccessible& element, bool written) {
@@ -369,6 +376,10 @@ void WindowAccessible::announce_texts(ItemAccessible& element, bool written) {
     // A new text of an item whose changes are announced is an outcome too.
     const bool outcome =
         written || (element.announces_changes() && (after.name != before.name || after.value != before.value));
+    // The screen reader is led there first: the text change that follows is
+    // then one of an object that it is not on, which it does not take for
+    // the place of its focus.
+    if (outcome && element.place().drawn && !(after.name.isEmpty() && after.value.isEmpty())) lead_to(element);
     if (after.name != before.name) {
         QAccessibleEvent event(&element, QAccessible::NameChanged);
         send_accessible_event(event);
@@ -384,25 +395,20 @@ void WindowAccessible::announce_texts(ItemAccessible& element, bool written) {
         send_accessible_event(event);
     }
     before = after;
-    if (outcome && element.place().drawn && !(after.name.isEmpty() && after.value.isEmpty())) lead_to(element);
 }
 
 void WindowAccessible::lead_to(ItemAccessible& element) {
-    if (led_to_ && led_to_ != &element) led_to_->set_led_to(false);
-    led_to_ = &element;
-    element.set_led_to(true);
-    // A stand-in takes the focus, new for each outcome: a screen reader
-    // speaks no object that it is on already, and the outcome may be the
-    // text that the element showed before.
+    // A stand-in takes the focus, new for each outcome, and the one before
+    // goes: a screen reader speaks no object that it is on already, nor one
+    // that it takes for it (same role, name and place) while that lives,
+    // and the outcome may be the text that the element showed before. The
+    // element itself never has this focus, so a screen reader that looks
+    // for the focused object finds none to stand on silently.
     auto* stand_in = new ItemAccessible(*this, element.item(), element.address());
     stand_in->set_place(element.place());
-    stand_in->set_led_to(true);
     stand_in->make_stand_in();
     QAccessible::registerAccessibleInterface(stand_in);
-    if (stand_in_) {
-        stand_in_->set_led_to(false);
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(stand_in_));
-    }
+    if (stand_in_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(stand_in_));
     stand_in_ = stand_in;
     QAccessibleEvent focus(stand_in, QAccessible::Focus);
     send_accessible_event(focus);
@@ -416,7 +422,6 @@ void WindowAccessible::drop_children() {
     by_address_.clear();
     added_.clear();
     changed_.clear();
-    led_to_ = nullptr;
 }
 
 QAccessibleInterface* WindowAccessible::child(int index) const {

@@ -63,7 +63,7 @@ QAccessible::State ItemAccessible::state() const {
     // Only text inputs say whether they are enabled; other items are.
     if (input && ask(AccessibleStringProperty::Enabled) != QStringLiteral("true")) s.disabled = true;
     s.focusable = (input && !s.disabled) || announces_changes();
-    s.focused = (input && has_focus()) || led_to_;
+    s.focused = (input && has_focus()) || stand_in_;
     return s;
 }
 

@@ -70,11 +70,10 @@ public:
     bool& queued() { return queued_; }
 
     bool announces_changes() const { return host_.host_impl().announces_changes(item_); }
-    void set_led_to(bool led_to) { led_to_ = led_to; }
-    // A stand-in that takes the accessibility focus for the element, so that
-    // a screen reader, which speaks no object that it is on already, speaks
-    // the element again: it answers as the element, but is not among the
-    // window's elements.
+    // Makes it a stand-in that takes the accessibility focus for the
+    // element, so that a screen reader, which speaks no object that it is on
+    // already, speaks the element again: it answers as the element, focused,
+    // but is not among the window's elements.
     void make_stand_in() { stand_in_ = true; }
 
     // Tells the bridge that the element is gone, while the bridge can still
@@ -141,7 +140,6 @@ private:
     bool announced_drawn_ = false;
     bool queued_ = false;
     bool removing_ = false;
-    bool led_to_ = false;
     bool stand_in_ = false;
     PropertyTracker watch_;
 

@@ -211,7 +211,7 @@ TEST(MainWindowScene, AccessibilityAnnouncesWhatChangedWithoutBeingAsked) {
     // The outcome: the result field, the same object throughout, tells of
     // its new text, and the focus leads a screen reader to it (on a stand-in
     // new for each outcome, for a screen reader speaks none that it is on
-    // already and the focus rests on the result field from the start).
+    // already).
     EXPECT_TRUE(has_event(typed, "text", "text input", "", "3"));
     EXPECT_TRUE(has_event(typed, "focus", "text input", "", "3"));
     EXPECT_FALSE(has_event(typed, "added", "text input", "", "3"));
