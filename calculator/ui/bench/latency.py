@@ -288,8 +288,8 @@ def counts(text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--rounds", type=int, default=9)
-    parser.add_argument("--keys", type=int, default=5, help="measured presses per figure and round")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--keys", type=int, default=9, help="measured presses per figure and round")
     parser.add_argument("--pieces", type=counts, default=[0, 200, 400], help="e.g. 0,200,400")
     parser.add_argument("--memory-rounds", type=int, default=3)
     parser.add_argument("--chars", type=counts, default=[200, 400, 800], help="e.g. 200,400,800")
