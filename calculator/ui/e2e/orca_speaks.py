@@ -1,12 +1,12 @@
 """Starts the Orca screen reader beside the calculator, with speech-dispatcher
 writing every utterance to a file instead of a sound device, and checks what
 Orca says: in a flat review of the window with the help closed, none of the
-help slides' texts; the result after "1+2" Enter, once, and again after
-"2+1" Enter, which gives the same result, and after a second calculation;
-the error after "1/0" Enter; in a flat review with the help open on its
-second slide, that slide's texts and none of the first's. Each key waits
-for Orca's echo, so that Orca is on the window when the outcome arrives.
-Then asks the window to close."""
+help slides' texts; the result after "1+2" Enter, once, and when asked where
+it is, and again after "2+1" Enter, which gives the same result, and after a
+second calculation; the error after "1/0" Enter; in a flat review with the
+help open on its second slide, that slide's texts and none of the first's.
+Each key waits for Orca's echo, so that Orca is on the window when the
+outcome arrives. Then asks the window to close."""
 import os
 import shutil
 import subprocess
@@ -146,6 +146,8 @@ def main():
 
         keys("1", "plus", "2", "Return", heard="3")
         said_once("3")
+        # Where am I (Orca keeps the key from the window) reads the result.
+        keys("KP_Enter", heard="3")
         # The same result again is an outcome too.
         keys("Delete", "2", "plus", "1", "Return", heard="3")
         said_once("3")
