@@ -6,7 +6,9 @@ it is, and again after "2+1" Enter, which gives the same result, and after a
 second calculation; the error after "1/0" Enter; in a flat review with the
 help open on its second slide, that slide's texts and none of the first's.
 Each key waits for Orca's echo, so that Orca is on the window when the
-outcome arrives. Then asks the window to close."""
+outcome arrives. Orca starts before the window when run with
+TK_E2E_READER_FIRST, as it does with the desktop. Then asks the window to
+close."""
 import os
 import shutil
 import subprocess
@@ -84,6 +86,10 @@ def main():
             return "Screen reader on" in speech.all()
 
         wait_for("Orca to speak", started, seconds=60)
+        # Orca runs before the window, as when it starts with the desktop.
+        listening = os.environ.get("TK_E2E_LISTENING")
+        if listening:
+            open(listening, "w").close()
         wait_for("the window on the accessibility bus", lambda: find_window(TITLE))
         window_id = x11_window_id(TITLE)
         focus(window_id)
