@@ -379,7 +379,8 @@ void WindowAccessible::announce_texts(ItemAccessible& element, bool written) {
     // The screen reader is led there first: the text change that follows is
     // then one of an object that it is not on, which it does not take for
     // the place of its focus.
-    if (outcome && element.place().drawn && !(after.name.isEmpty() && after.value.isEmpty())) lead_to(element);
+    const bool led = outcome && element.place().drawn && !(after.name.isEmpty() && after.value.isEmpty());
+    if (led) lead_to(element);
     if (after.name != before.name) {
         QAccessibleEvent event(&element, QAccessible::NameChanged);
         send_accessible_event(event);
@@ -390,10 +391,10 @@ void WindowAccessible::announce_texts(ItemAccessible& element, bool written) {
         QAccessibleTextUpdateEvent event(&element, 0, before.value, after.value);
         send_accessible_event(event);
     }
-    if (!before.focused && after.focused) {
-        QAccessibleEvent event(&element, QAccessible::Focus);
-        send_accessible_event(event);
-    }
+    // The keyboard focus that comes to it goes to a stand-in too: a screen
+    // reader on the element itself would take the next outcome's stand-in
+    // for it.
+    if (!led && !before.focused && after.focused) lead_to(element);
     before = after;
 }
 
