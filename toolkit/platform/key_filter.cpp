@@ -6,6 +6,10 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
+#if !defined(_WIN32)
+#include <dlfcn.h>
+#endif
+
 #include <utility>
 
 namespace tk::platform {
@@ -13,6 +17,21 @@ namespace {
 
 char32_t first_character(const QString& text) {
     return text.size() > 1 && text[0].isHighSurrogate() ? QChar::surrogateToUcs4(text[0], text[1]) : text[0].unicode();
+}
+
+// X's name of a keysym ("Return", "KP_Home"), from the xkbcommon library
+// that Qt's platform plugins have loaded.
+QString keysym_name([[maybe_unused]] quint32 keysym) {
+#if !defined(_WIN32)
+    using GetName = int (*)(quint32 keysym, char* buffer, std::size_t size);
+    static const GetName get_name = []() -> GetName {
+        void* lib = dlopen("libxkbcommon.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<GetName>(dlsym(lib, "xkb_keysym_get_name")) : nullptr;
+    }();
+    char name[64];
+    if (get_name && get_name(keysym, name, sizeof name) > 0) return QString::fromLatin1(name);
+#endif
+    return {};
 }
 
 // A copy that Qt sees as the program's own event, not the platform's: Qt's
@@ -35,13 +54,13 @@ KeyStroke key_stroke(const QKeyEvent& event) {
     key.modifiers = static_cast<std::int32_t>(event.nativeModifiers() & 0xFFFF);
     key.timestamp = static_cast<std::int32_t>(static_cast<std::uint32_t>(event.timestamp()));
     // As GTK's bridge sends it: the text when it shows something or comes
-    // with Control; a space, Return or an arrow has none.
+    // with Control, else the keysym's name ("space", "Return", "Left").
     const QString text = event.text();
-    if (!text.isEmpty()) {
-        const char32_t first = first_character(text);
-        if (event.modifiers().testFlag(Qt::ControlModifier) || (QChar::isPrint(first) && !QChar::isSpace(first)))
-            key.text = text;
-    }
+    const char32_t first = text.isEmpty() ? 0 : first_character(text);
+    const bool shows = QChar::isPrint(first) && !QChar::isSpace(first);
+    key.text = !text.isEmpty() && (shows || event.modifiers().testFlag(Qt::ControlModifier))
+                   ? text
+                   : keysym_name(event.nativeVirtualKey());
     key.is_text = !key.text.isEmpty() && QChar::isPrint(first_character(key.text));
     return key;
 }

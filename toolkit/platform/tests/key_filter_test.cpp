@@ -138,7 +138,7 @@ TEST_F(KeyFilterTest, DropsAKeyWhoseWindowIsGone) {
 
 TEST(KeyStroke, CarriesTheKeyAsTheRegistryMatchesIt) {
     // Keysym, keycode and the X modifier state pass as they are; the text
-    // only when it shows something.
+    // when it shows something, as GTK's bridge sends it.
     const struct {
         QEvent::Type type;
         Qt::KeyboardModifiers modifiers;
@@ -150,10 +150,10 @@ TEST(KeyStroke, CarriesTheKeyAsTheRegistryMatchesIt) {
         // The keypad's minus with NumLock on (X's Mod2), released.
         {QEvent::KeyRelease, Qt::KeypadModifier, 82, 0xFFAD, 0x10, QStringLiteral("-"), QStringLiteral("-"), true},
         {QEvent::KeyPress, Qt::NoModifier, 48, 0xE9, 0, QStringLiteral("\u00e9"), QStringLiteral("\u00e9"), true},
-        // Texts that show nothing go without: the listener names the key.
-        {QEvent::KeyPress, Qt::NoModifier, 36, 0xFF0D, 0, QStringLiteral("\r"), QString(), false},
-        {QEvent::KeyPress, Qt::NoModifier, 65, 0x20, 0, QStringLiteral(" "), QString(), false},
-        {QEvent::KeyPress, Qt::NoModifier, 113, 0xFF51, 0, QString(), QString(), false},
+        // A key whose text shows nothing goes by its keysym's name.
+        {QEvent::KeyPress, Qt::NoModifier, 36, 0xFF0D, 0, QStringLiteral("\r"), QStringLiteral("Return"), true},
+        {QEvent::KeyPress, Qt::NoModifier, 65, 0x20, 0, QStringLiteral(" "), QStringLiteral("space"), true},
+        {QEvent::KeyPress, Qt::NoModifier, 113, 0xFF51, 0, QString(), QStringLiteral("Left"), true},
         // With Control the text goes as it is.
         {QEvent::KeyPress, Qt::ControlModifier, 54, 0x63, 0x4, QStringLiteral("\x03"), QStringLiteral("\x03"), false},
     };
