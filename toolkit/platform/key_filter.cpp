@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #endif
 
+#include <cstddef>
 #include <utility>
 
 namespace tk::platform {
@@ -107,9 +108,10 @@ namespace {
 
 class ToolkitApplication final : public QGuiApplication, public QAccessible::ActivationObserver {
 public:
+    // Qt's bridge turns active only once it has found the accessibility
+    // bus, from the event loop: the observer is in place by then.
     ToolkitApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {
         QAccessible::installActivationObserver(this);
-        if (QAccessible::isActive()) accessibilityActiveChanged(true);
     }
     ~ToolkitApplication() override { QAccessible::removeActivationObserver(this); }
 

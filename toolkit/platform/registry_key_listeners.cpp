@@ -34,9 +34,9 @@ bool holds_items(const QDBusMessage& reply) {
 }  // namespace
 
 RegistryKeyListeners::RegistryKeyListeners(const QDBusConnection& bus) : bus_(bus) {
-    for (const char* signal : {"KeystrokeListenerRegistered", "KeystrokeListenerDeregistered"})
-        bus_.connect(registry, controller_path, listener_interface, QString::fromLatin1(signal), this,
-                     SLOT(listeners_changed()));
+    for (const QString& signal :
+         {QStringLiteral("KeystrokeListenerRegistered"), QStringLiteral("KeystrokeListenerDeregistered")})
+        bus_.connect(registry, controller_path, listener_interface, signal, this, SLOT(listeners_changed()));
     listeners_changed();
 }
 
@@ -48,7 +48,8 @@ void RegistryKeyListeners::listeners_changed() {
         query_again_ = true;
         return;
     }
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(controller_call("GetKeystrokeListeners")), this);
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus_.asyncCall(controller_call(QStringLiteral("GetKeystrokeListeners"))), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         const QDBusMessage reply = call->reply();

@@ -137,6 +137,8 @@ TEST_F(KeyFilterTest, DropsAKeyWhoseWindowIsGone) {
 }
 
 TEST(KeyStroke, CarriesTheKeyAsTheRegistryMatchesIt) {
+    // Key events belong to the application's keyboard.
+    ASSERT_FALSE(ensure_backend().has_value());
     // Keysym, keycode and the X modifier state pass as they are; the text
     // when it shows something, as GTK's bridge sends it.
     const struct {
