@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,12 +43,16 @@ public:
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return QObject::event(event);
         const auto* key = static_cast<QKeyEvent*>(event);
         got.push_back({key->type() == QEvent::KeyPress, static_cast<int>(key->nativeVirtualKey())});
+        last.emplace(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                     key->nativeModifiers(), key->text(), key->isAutoRepeat(), static_cast<quint16>(key->count()));
+        last->setTimestamp(key->timestamp());
         // The platform's keys are offered by Qt's bridge; what the filter
         // delivers must not be offered again.
         if (event->spontaneous()) spontaneous = true;
         return true;
     }
     std::vector<std::pair<bool, int>> got;  // (pressed, keysym)
+    std::optional<QKeyEvent> last;
     bool spontaneous = false;
 };
 
@@ -122,6 +127,35 @@ TEST_F(KeyFilterTest, KeysWaitingKeepTheirPlaceWhenListenersGo) {
         EXPECT_EQ(listeners.offered.size(), 1u);
         EXPECT_EQ(type(filter, window, true, 3), !detached);
         EXPECT_EQ(window.got.size(), detached ? 2u : 3u);
+    }
+}
+
+TEST_F(KeyFilterTest, DeliversTheKeyAsTyped) {
+    // Control+C held down: the read-only result field copies on it.
+    filter_.set_listeners(&listeners_);
+    for (const bool listens : {false, true}) {
+        SCOPED_TRACE(listens ? "after the answer" : "at once");
+        listeners_.listens = listens;
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, 54, 0x63, 0x4, QStringLiteral("\x03"), true,
+                        2);
+        typed.setTimestamp(1234);
+        QSpontaneKeyEvent::setSpontaneous(&typed);
+        EXPECT_TRUE(filter_.take(&window_, typed));
+        if (listens) listeners_.answer(false);
+        ASSERT_TRUE(window_.last.has_value());
+        const QKeyEvent& got = *window_.last;
+        EXPECT_TRUE(got.matches(QKeySequence::Copy));
+        EXPECT_EQ(got.type(), typed.type());
+        EXPECT_EQ(got.key(), typed.key());
+        EXPECT_EQ(got.modifiers(), typed.modifiers());
+        EXPECT_EQ(got.text(), typed.text());
+        EXPECT_EQ(got.nativeScanCode(), typed.nativeScanCode());
+        EXPECT_EQ(got.nativeVirtualKey(), typed.nativeVirtualKey());
+        EXPECT_EQ(got.nativeModifiers(), typed.nativeModifiers());
+        EXPECT_EQ(got.isAutoRepeat(), typed.isAutoRepeat());
+        EXPECT_EQ(got.count(), typed.count());
+        EXPECT_EQ(got.timestamp(), typed.timestamp());
+        window_.last.reset();
     }
 }
 
