@@ -21,6 +21,7 @@ public:
     std::optional<std::string> run() {
         constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
         if (text_.starts_with(kByteOrderMark)) at_ = kByteOrderMark.size();
+        out_.reserve(text_.size());
         while (at_ < text_.size()) {
             const char c = text_[at_];
             // Keys, values and white space outside strings are ASCII in TOML.
@@ -33,8 +34,7 @@ public:
                 // with the same quote, they could read as one valid string.
                 whole = string(c) && !(at_ < text_.size() && is_quote(text_[at_]));
             } else {
-                out_ += c;
-                ++at_;
+                copy_run([](char next) { return is_ascii(next) && next != '#' && !is_quote(next); });
             }
             if (!whole) return std::nullopt;
         }
@@ -49,10 +49,18 @@ private:
         return count;
     }
 
+    // Copies the current character and those after it that `plain` takes.
+    template <typename Plain>
+    void copy_run(Plain plain) {
+        const std::size_t from = at_++;
+        while (at_ < text_.size() && plain(text_[at_])) ++at_;
+        out_.append(text_.substr(from, at_ - from));
+    }
+
     // Decodes the UTF-8 sequence at the current place and moves past it;
     // nothing for bytes that are no UTF-8.
     std::optional<char32_t> next_code_point() {
-        const CodePoint c = first_code_point(text_.substr(at_));
+        const CodePoint c = first_code_point(std::string_view(text_.data() + at_, text_.size() - at_));
         if (c.value < 0) return std::nullopt;
         at_ += c.length;
         return static_cast<char32_t>(c.value);
@@ -62,7 +70,7 @@ private:
     bool comment() {
         while (at_ < text_.size() && text_[at_] != '\n') {
             if (is_ascii(text_[at_])) {
-                out_ += text_[at_++];
+                copy_run([](char next) { return is_ascii(next) && next != '\n'; });
                 continue;
             }
             if (!next_code_point()) return false;
@@ -109,10 +117,12 @@ private:
                 if (at_ + 1 == text_.size() || !is_ascii(text_[at_ + 1])) return false;
                 out_.append(text_.substr(at_, 2));
                 at_ += 2;
-            } else {
-                if (literal && (c == '\\' || c == '"')) out_ += '\\';
+            } else if (literal && (c == '\\' || c == '"')) {
+                out_ += '\\';
                 out_ += c;
                 ++at_;
+            } else {
+                copy_run([](char next) { return is_ascii(next) && !is_quote(next) && next != '\n' && next != '\\'; });
             }
         }
         return false;

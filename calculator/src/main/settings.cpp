@@ -1,6 +1,7 @@
 #include "main/settings.hpp"
 
 #include "main/ascii_toml.hpp"
+#include "main/settings_platform.hpp"
 
 #include <atomic>
 #include <cerrno>
@@ -13,8 +14,6 @@
 #include <system_error>
 
 #include <toml++/toml.h>
-
-#include "main/settings_platform.hpp"
 
 namespace calc {
 
