@@ -1,5 +1,7 @@
 #include "toolkit/platform/backend.hpp"
 
+#include "toolkit/platform/key_filter.hpp"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFontDatabase>
@@ -217,7 +219,7 @@ std::optional<PlatformError> ensure_backend() {
     // Intentionally never destroyed: item trees and fonts may outlive any
     // scope we could tie it to, and Qt tears it down at exit.
     app_argv[0] = program_name();
-    new QGuiApplication(app_argc, app_argv);
+    make_application(app_argc, app_argv);
     font_configuration.join();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     return std::nullopt;

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "main/utf8.hpp"
+
 namespace calc {
 
 namespace {
 
 bool is_ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+bool is_quote(char c) { return c == '"' || c == '\''; }
 
 // Walks the text once, copying it to `out` as ASCII.
 class Rewrite {
@@ -17,6 +21,7 @@ public:
     std::optional<std::string> run() {
         constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
         if (text_.starts_with(kByteOrderMark)) at_ = kByteOrderMark.size();
+        out_.reserve(text_.size());
         while (at_ < text_.size()) {
             const char c = text_[at_];
             // Keys, values and white space outside strings are ASCII in TOML.
@@ -24,11 +29,12 @@ public:
             bool whole = true;
             if (c == '#') {
                 whole = comment();
-            } else if (c == '"' || c == '\'') {
-                whole = string(c);
+            } else if (is_quote(c)) {
+                // Two strings side by side are no TOML; once both are written
+                // with the same quote, they could read as one valid string.
+                whole = string(c) && !(at_ < text_.size() && is_quote(text_[at_]));
             } else {
-                out_ += c;
-                ++at_;
+                copy_run([](char next) { return is_ascii(next) && next != '#' && !is_quote(next); });
             }
             if (!whole) return std::nullopt;
         }
@@ -43,48 +49,31 @@ private:
         return count;
     }
 
+    // Copies the current character and those after it that `plain` takes.
+    template <typename Plain>
+    void copy_run(Plain plain) {
+        const std::size_t from = at_++;
+        while (at_ < text_.size() && plain(text_[at_])) ++at_;
+        out_.append(text_.substr(from, at_ - from));
+    }
+
     // Decodes the UTF-8 sequence at the current place and moves past it;
-    // false for bytes that are no UTF-8 (overlong forms and surrogates are not).
-    bool next_code_point(char32_t& code_point) {
-        const auto byte = [this](std::size_t i) {
-            return at_ + i < text_.size() ? static_cast<unsigned char>(text_[at_ + i]) : 0u;
-        };
-        const unsigned lead = byte(0);
-        const auto continues = [](unsigned b) { return (b & 0xC0u) == 0x80u; };
-        std::size_t length = 0;
-        if (lead >= 0xC2 && lead < 0xE0) {
-            length = 2;
-            code_point = lead & 0x1Fu;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            length = 3;
-            code_point = lead & 0x0Fu;
-            const unsigned second = byte(1);
-            if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F)) return false;
-        } else if (lead >= 0xF0 && lead < 0xF5) {
-            length = 4;
-            code_point = lead & 0x07u;
-            const unsigned second = byte(1);
-            if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) return false;
-        } else {
-            return false;
-        }
-        for (std::size_t i = 1; i < length; ++i) {
-            if (!continues(byte(i))) return false;
-            code_point = (code_point << 6) | (byte(i) & 0x3Fu);
-        }
-        at_ += length;
-        return true;
+    // nothing for bytes that are no UTF-8.
+    std::optional<char32_t> next_code_point() {
+        const CodePoint c = first_code_point(std::string_view(text_.data() + at_, text_.size() - at_));
+        if (c.value < 0) return std::nullopt;
+        at_ += c.length;
+        return static_cast<char32_t>(c.value);
     }
 
     // From "#" to the end of its line; the line break is left for the caller.
     bool comment() {
         while (at_ < text_.size() && text_[at_] != '\n') {
             if (is_ascii(text_[at_])) {
-                out_ += text_[at_++];
+                copy_run([](char next) { return is_ascii(next) && next != '\n'; });
                 continue;
             }
-            char32_t ignored = 0;
-            if (!next_code_point(ignored)) return false;
+            if (!next_code_point()) return false;
             out_ += '?';
         }
         return true;
@@ -115,11 +104,11 @@ private:
                     return true;
                 }
             } else if (!is_ascii(c)) {
-                char32_t code_point = 0;
-                if (!next_code_point(code_point)) return false;
+                const std::optional<char32_t> code_point = next_code_point();
+                if (!code_point) return false;
                 char escape[11];
-                std::snprintf(escape, sizeof escape, code_point > 0xFFFF ? "\\U%08X" : "\\u%04X",
-                              static_cast<unsigned>(code_point));
+                std::snprintf(escape, sizeof escape, *code_point > 0xFFFF ? "\\U%08X" : "\\u%04X",
+                              static_cast<unsigned>(*code_point));
                 out_ += escape;
             } else if (c == '\n' && !multi_line) {
                 return false;
@@ -128,10 +117,12 @@ private:
                 if (at_ + 1 == text_.size() || !is_ascii(text_[at_ + 1])) return false;
                 out_.append(text_.substr(at_, 2));
                 at_ += 2;
-            } else {
-                if (literal && (c == '\\' || c == '"')) out_ += '\\';
+            } else if (literal && (c == '\\' || c == '"')) {
+                out_ += '\\';
                 out_ += c;
                 ++at_;
+            } else {
+                copy_run([](char next) { return is_ascii(next) && !is_quote(next) && next != '\n' && next != '\\'; });
             }
         }
         return false;

@@ -16,7 +16,8 @@ namespace calc {
 // escape, a literal string becomes the basic string of the same value, and
 // one in a comment becomes "?". Nothing when `text` cannot be a TOML document:
 // it is no UTF-8, it holds a character beyond ASCII outside strings and
-// comments, a backslash escapes such a character, or a string is left open.
+// comments, a backslash escapes such a character, a string is left open, or
+// two strings stand side by side.
 // A leading byte-order mark is dropped, as the parser would skip it.
 std::optional<std::string> ascii_toml(std::string_view text);
 

@@ -1,7 +1,6 @@
 #include "main/key_input.hpp"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "main/result_text.hpp"
+#include "main/utf8.hpp"
 #include "math_lib/math_lib.hpp"
 #include "math_lib/number_text.hpp"
 
@@ -225,21 +225,16 @@ void append_hex(std::string& out, std::uint32_t value, int min_digits) {
 
 std::string quote_key(std::string_view key) {
     std::string out = "\"";
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(key.data());
     std::size_t pos = 0;
     while (pos < key.size()) {
-        // Decode one character; no UTF-8 sequence is longer than four bytes.
-        const auto window = static_cast<std::int32_t>(std::min<std::size_t>(4, key.size() - pos));
-        std::int32_t length = 0;
-        UChar32 c = 0;
-        U8_NEXT(bytes + pos, length, window, c);
-        if (c < 0) {
-            for (std::int32_t i = 0; i < length; ++i) {
+        const CodePoint c = first_code_point(key.substr(pos));
+        if (c.value < 0) {
+            for (std::size_t i = 0; i < c.length; ++i) {
                 out += "\\x";
-                append_hex(out, bytes[pos + static_cast<std::size_t>(i)], 2);
+                append_hex(out, static_cast<std::uint8_t>(key[pos + i]), 2);
             }
         } else {
-            switch (c) {
+            switch (c.value) {
                 case U'\\': out += "\\\\"; break;
                 case U'"': out += "\\\""; break;
                 case U'\t': out += "\\t"; break;
@@ -247,16 +242,16 @@ std::string quote_key(std::string_view key) {
                 case U'\n': out += "\\n"; break;
                 case U'\0': out += "\\0"; break;
                 default:
-                    if (is_printable(c)) {
-                        out.append(key.substr(pos, static_cast<std::size_t>(length)));
+                    if (is_printable(c.value)) {
+                        out.append(key.substr(pos, c.length));
                     } else {
                         out += "\\u{";
-                        append_hex(out, static_cast<std::uint32_t>(c), 1);
+                        append_hex(out, static_cast<std::uint32_t>(c.value), 1);
                         out += "}";
                     }
             }
         }
-        pos += static_cast<std::size_t>(length);
+        pos += c.length;
     }
     out += "\"";
     return out;

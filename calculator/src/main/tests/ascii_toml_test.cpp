@@ -1,15 +1,20 @@
 #include "main/ascii_toml.hpp"
 #include "main/settings.hpp"
+#include "settings_files.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using calc::UserSettings;
+using calc_test::SettingsFiles;
 
 TEST(AsciiToml, RewritesStringsAndCommentsIntoAscii) {
     const struct {
@@ -66,6 +71,36 @@ TEST(AsciiToml, SettingsKeepTheirMeaning) {
         ASSERT_EQ(settings.has_value(), c.theme.has_value()) << c.what;
         if (c.theme) {
             EXPECT_EQ(settings->theme_mode, *c.theme) << c.what;
+        }
+    }
+}
+
+// Two strings side by side are no TOML, whatever quotes the rewrite gives
+// them: the file gives the Native theme and is left as it is. The same
+// strings apart, in an array, are read.
+TEST_F(SettingsFiles, StringsSideBySideGiveNativeAndLeaveTheFile) {
+    const std::string home = dir.string();
+    const calc_test::FakeSystem system{
+        {{"HOME", home}, {"XDG_CONFIG_HOME", home}, {"USERPROFILE", home}, {"APPDATA", home}}, {}, {}};
+    const auto path = calc::settings_file_path(system.lookup());
+    ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(path));
+    const std::filesystem::path& file = std::get<std::filesystem::path>(path);
+    std::filesystem::create_directories(file.parent_path());
+    const std::string literal[] = {"''", "'\xc3\xa9'", "''''''", "'''\xc3\xa9'''"};
+    const std::string basic[] = {"\"\"", "\"\xc3\xa9\"", "\"\"\"\"\"\"", "\"\"\"\xc3\xa9\"\"\""};
+    for (const std::string& one : literal) {
+        for (const std::string& other : basic) {
+            for (const auto& [first, second] : {std::pair(one, other), std::pair(other, one)}) {
+                for (const std::string between : {"", " "}) {
+                    const std::string side_by_side = "theme_mode = 2\nx = " + first + between + second + "\n";
+                    write(file, side_by_side);
+                    EXPECT_EQ(calc::load_theme_setting(system.lookup()), 0) << side_by_side;
+                    EXPECT_EQ(read(file), side_by_side);
+                }
+                const std::string apart = "theme_mode = 2\nx = [" + first + ", " + second + "]\n";
+                write(file, apart);
+                EXPECT_EQ(calc::load_theme_setting(system.lookup()), 2) << apart;
+            }
         }
     }
 }

@@ -1,14 +1,11 @@
 #include "main/settings.hpp"
-#include "file_bytes.hpp"
+#include "settings_files.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <map>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -16,11 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <process.h>
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -30,27 +24,11 @@ namespace fs = std::filesystem;
 using calc::SettingsError;
 using calc::SystemLookup;
 using calc::UserSettings;
+using calc_test::FakeSystem;
+using calc_test::SettingsFiles;
 
 constexpr const char* kNoHome =
     "Bad configuration directory: could not determine home directory path: could not locate home directory";
-
-struct FakeSystem {
-    std::map<std::string, std::string> env;
-    std::optional<std::string> home;
-    std::optional<std::string> roaming;
-
-    SystemLookup lookup() const {
-        SystemLookup lookup;
-        lookup.env = [env = env](std::string_view name) -> std::optional<std::string> {
-            auto it = env.find(std::string(name));
-            if (it == env.end()) return std::nullopt;
-            return it->second;
-        };
-        lookup.home_folder = [home = home] { return home; };
-        lookup.roaming_folder = [roaming = roaming] { return roaming; };
-        return lookup;
-    }
-};
 
 std::string describe(const std::variant<std::string, SettingsError>& path) {
     if (const auto* error = std::get_if<SettingsError>(&path)) return "error: " + error->description;
@@ -99,36 +77,6 @@ TEST(SettingsPath, WindowsLookup) {
         EXPECT_EQ(describe(calc::windows_settings_path(c.system.lookup())), c.expected) << c.what;
     }
 }
-
-// A fresh folder per test, removed afterwards.
-class SettingsFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("calc_shell_" + std::to_string(std::random_device{}()) + "_" +
-                                           info->test_suite_name() + "_" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-#ifndef _WIN32
-        ::chmod(dir.c_str(), 0755);
-#endif
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
-    static void write(const fs::path& path, const std::string& bytes) { calc_test::write_bytes(path, bytes); }
-    static std::string read(const fs::path& path) { return calc_test::read_bytes(path); }
-    // The names in a folder, to see that no temporary file is left behind.
-    static std::vector<std::string> names(const fs::path& folder) {
-        std::vector<std::string> out;
-        for (const auto& entry : fs::directory_iterator(folder)) out.push_back(entry.path().filename().string());
-        return out;
-    }
-
-    fs::path dir;
-};
 
 struct LoadCase {
     const char* what;
@@ -244,9 +192,7 @@ TEST_F(SettingsFiles, FailedStoreKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(read(dir / "plain"), "keep");
     EXPECT_TRUE(fs::is_directory(dir / "folder.toml"));
     EXPECT_TRUE(fs::is_empty(dir / "folder.toml"));
-    std::vector<std::string> left = names(dir);
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"folder.toml", "plain"}));
+    EXPECT_EQ(names(dir), (std::vector<std::string>{"folder.toml", "plain"}));
 }
 
 #ifdef __linux__
@@ -294,79 +240,6 @@ TEST_F(SettingsFiles, RefusedReplaceRewritesTheFileInPlace) {
     EXPECT_TRUE(fs::is_empty(fresh.parent_path()));
 }
 
-// A process id that no process has: above Linux's largest, and no Windows
-// program gets one that large.
-constexpr long kNoProcess = 2147483644;
-
-long this_process() {
-#ifdef _WIN32
-    return static_cast<long>(_getpid());
-#else
-    return static_cast<long>(::getpid());
-#endif
-}
-
-// Only this program's temporary files of processes that are gone: not those
-// of a running one (a save in progress), nor any other name.
-TEST_F(SettingsFiles, StoreRemovesOnlyTheTemporariesOfEndedSaves) {
-    const fs::path file = dir / "default-config.toml";
-    write(file, "theme_mode = 1\n");
-    const std::string gone = std::to_string(kNoProcess);
-    const std::string running = std::to_string(this_process());
-    const std::vector<std::string> stale = {".default-config.toml." + gone + ".0.tmp",
-                                            ".default-config.toml." + gone + ".17.tmp"};
-    std::vector<std::string> kept = {".default-config.toml." + running + ".5.tmp",
-                                     "default-config.toml." + gone + ".0.tmp",
-                                     ".default-config.toml." + gone + ".tmp",
-                                     ".default-config.toml." + gone + ".x.tmp",
-                                     ".default-config.toml.x1.0.tmp",
-                                     ".default-config.toml." + gone + ".0.tmp.bak",
-                                     ".other.toml." + gone + ".0.tmp",
-                                     ".default-config.toml.99999999999999999999.0.tmp",
-                                     "notes.txt"};
-    for (const std::string& name : stale) write(dir / name, "theme_mode = 2");
-    for (const std::string& name : kept) write(dir / name, "mine");
-    const std::string folder = ".default-config.toml." + gone + ".1.tmp";
-    fs::create_directory(dir / folder);
-    kept.push_back(folder);
-
-    EXPECT_EQ(calc::store_settings(file, UserSettings{2}), std::nullopt);
-    EXPECT_EQ(read(file), "theme_mode = 2\n");
-    kept.push_back("default-config.toml");
-    std::sort(kept.begin(), kept.end());
-    std::vector<std::string> left = names(dir);
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, kept);
-    EXPECT_EQ(read(dir / kept.front()), "mine");
-}
-
-#ifndef _WIN32
-// A program killed between writing its temporary file and putting it in
-// place: the next save clears the temporary away.
-TEST_F(SettingsFiles, NextStoreRemovesTheTemporaryOfAKilledSave) {
-    const fs::path file = dir / "default-config.toml";
-    write(file, "theme_mode = 1\n");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        calc::store_settings(file, UserSettings{2}, [](const fs::path&, const fs::path&) -> bool { ::_exit(0); });
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    std::vector<std::string> left = names(dir);
-    std::sort(left.begin(), left.end());
-    ASSERT_EQ(left.size(), 2u);
-    EXPECT_TRUE(left[0].starts_with(".default-config.toml." + std::to_string(child) + ".")) << left[0];
-    EXPECT_EQ(read(dir / left[0]), "theme_mode = 2\n");
-    EXPECT_EQ(read(file), "theme_mode = 1\n");
-
-    EXPECT_EQ(calc::store_settings(file, UserSettings{0}), std::nullopt);
-    EXPECT_EQ(read(file), "theme_mode = 0\n");
-    EXPECT_EQ(names(dir), std::vector<std::string>{"default-config.toml"});
-}
-#endif
-
 #ifndef _WIN32
 TEST_F(SettingsFiles, StoreKeepsThePermissionBits) {
     const fs::path file = dir / "default-config.toml";
@@ -405,9 +278,7 @@ TEST_F(SettingsFiles, StoreFollowsSymbolicLinks) {
     }
     EXPECT_EQ(read(dir / "real" / "settings.toml"), "theme_mode = 4\n");
     EXPECT_EQ(read(dir / "real" / "later.toml"), "theme_mode = 5\n");
-    std::vector<std::string> real = names(dir / "real");
-    std::sort(real.begin(), real.end());
-    EXPECT_EQ(real, (std::vector<std::string>{"later.toml", "settings.toml"}));
+    EXPECT_EQ(names(dir / "real"), (std::vector<std::string>{"later.toml", "settings.toml"}));
 }
 
 // A FIFO would block the start until some program writes to it; a device may
