@@ -352,13 +352,16 @@ void WindowAccessible::announce() {
 }
 
 void WindowAccessible::defer_outcome(const ItemWeak& item, bool written) {
+    // Nobody to tell, and an assistive technology that comes later starts
+    // from what is shown then.
+    if (!listened_to()) return;
     const auto known =
         std::find_if(outcomes_.begin(), outcomes_.end(), [&](const Outcome& o) { return same_item(o.item, item); });
     if (known != outcomes_.end())
         known->written = known->written || written;
     else
         outcomes_.push_back({item, written});
-    if (!listened_to() || leader_.isActive()) return;
+    if (leader_.isActive()) return;
     // A screen reader presents a key some time after the application has
     // handled it (this one at once, for a test's sink).
     leader_.start(event_sink() ? 0 : kOutcomeDelayMs);
@@ -423,6 +426,7 @@ void WindowAccessible::drop_children() {
     by_address_.clear();
     added_.clear();
     changed_.clear();
+    outcomes_.clear();
 }
 
 QAccessibleInterface* WindowAccessible::child(int index) const {
