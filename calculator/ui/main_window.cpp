@@ -52,10 +52,14 @@ public:
         write([&](R& r) { r.scroll_offset.set(offset); });
     }
     void set_result_text(std::string text) override {
+        const bool outcome = !text.empty();
         write([&](R& r) { r.result_text.set(std::move(text)); });
+        if (outcome) written(node::kResultText);
     }
     void set_error_text(std::string text) override {
+        const bool outcome = !text.empty();
         write([&](R& r) { r.error_text.set(std::move(text)); });
+        if (outcome) written(node::kErrorText);
     }
 
 private:
@@ -66,6 +70,12 @@ private:
     template <class F>
     void write(F f) {
         f(record_of_tree(window_));
+    }
+
+    // A screen reader is told of an outcome also when it repeats the last.
+    void written(std::uint32_t node) {
+        tk::platform::platform_adapter(*record_of_tree(window_).host.globals->adapter_slot.get_or_init())
+            .outcome_written(window_, node);
     }
 
     tk::ItemTreeRc window_;

@@ -102,18 +102,25 @@ public:
         // a clip above it.
         bool drawn = true;
     };
-    // Every accessible item node in tree order, and every item whose changes
-    // are announced, for the accessibility bridge.
-    std::vector<Located> accessible_items();
-    // The item's current place, if it is still in the tree.
-    std::optional<Located> locate(const ItemWeak& item);
+    // An item that the accessibility bridge describes, where the walk found
+    // it, and the item itself, by which the bridge finds its element again.
+    struct AccessibleItem {
+        Located place;
+        const void* address = nullptr;
+    };
+    // In tree order, in one walk: every accessible item node, and every item
+    // whose changes are announced while any of it is drawn.
+    std::vector<AccessibleItem> accessible_items();
 
     // Items whose changes a screen reader is told of as they happen.
     void announce_changes_of(const ItemTreeRc& tree, std::uint32_t index);
     bool announces_changes(const ItemWeak& item) const;
-    // The rectangle of a text input's character at a UTF-16 position, in
-    // window coordinates; empty when there is none.
-    QRectF character_rect(const ItemWeak& item, int position);
+    // The item's text was written as the outcome of what the user did, even
+    // when it is the text it had.
+    void outcome_written(const ItemTreeRc& tree, std::uint32_t index);
+    // The rectangle of a text item's character at a UTF-16 position, in
+    // window coordinates, for the item at `place`; empty when there is none.
+    QRectF character_rect(const Located& place, int position);
 
     WindowAccessible* accessible = nullptr;
 
@@ -220,9 +227,11 @@ private:
 };
 
 // The accessibility bridge (accessibility.cpp): installed once per process;
-// told when item trees come or go.
+// told when item trees come or go and when what is drawn changed (which is
+// how its elements move), and of every outcome written.
 void install_accessibility();
 void invalidate_accessible_children(PlatformWindowAdapter::Impl& impl);
+void accessible_outcome_written(PlatformWindowAdapter::Impl& impl, const ItemWeak& item);
 // Where the bridge's change events go instead of the accessibility bus
 // (tests read them there); an empty sink restores the bus.
 void set_accessibility_event_sink(std::function<void(QAccessibleEvent*)> sink);

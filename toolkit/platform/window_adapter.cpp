@@ -138,26 +138,16 @@ void walk_drawn(const ItemTreeWeak& root, QSizeF window, const F& f) {
 
 }  // namespace
 
-std::optional<PlatformWindowAdapter::Impl::Located> PlatformWindowAdapter::Impl::locate(const ItemWeak& wanted) {
-    std::optional<Located> found;
-    walk_drawn(root_, window_->size(), [&](const WalkedItem& w, bool drawn) {
-        if (found) return Step::Skip;
-        if (w.index != wanted.index || w.tree.downgrade() != wanted.tree) return Step::Enter;
-        found = w.located();
-        found->drawn = drawn;
-        return Step::Skip;
-    });
-    return found;
-}
-
-std::vector<PlatformWindowAdapter::Impl::Located> PlatformWindowAdapter::Impl::accessible_items() {
-    std::vector<Located> items;
+std::vector<PlatformWindowAdapter::Impl::AccessibleItem> PlatformWindowAdapter::Impl::accessible_items() {
+    std::vector<AccessibleItem> items;
     walk_drawn(root_, window_->size(), [&](const WalkedItem& w, bool drawn) {
         const std::span<const ItemTreeNode> nodes = w.tree.vtable().item_tree_nodes(w.tree.borrow());
+        const bool node_accessible = w.index < nodes.size() && nodes[w.index].accessible;
         Located located = w.located();
-        if ((w.index < nodes.size() && nodes[w.index].accessible) || announces_changes(located.item)) {
+        // An item that is only announced is there while it shows something.
+        if (node_accessible || (drawn && announces_changes(located.item))) {
             located.drawn = drawn;
-            items.push_back(located);
+            items.push_back({std::move(located), w.item.item});
         }
         return Step::Enter;
     });
@@ -168,6 +158,10 @@ void PlatformWindowAdapter::Impl::announce_changes_of(const ItemTreeRc& tree, st
     ItemWeak item{tree.downgrade(), index};
     if (!announces_changes(item)) announced_items_.push_back(std::move(item));
     invalidate_accessible_children(*this);
+}
+
+void PlatformWindowAdapter::Impl::outcome_written(const ItemTreeRc& tree, std::uint32_t index) {
+    accessible_outcome_written(*this, ItemWeak{tree.downgrade(), index});
 }
 
 bool PlatformWindowAdapter::Impl::announces_changes(const ItemWeak& item) const {
@@ -346,6 +340,10 @@ void PlatformWindowAdapter::set_focus_item(const ItemTreeRc& tree, std::uint32_t
 
 void PlatformWindowAdapter::announce_changes_of(const ItemTreeRc& tree, std::uint32_t index) {
     impl_->announce_changes_of(tree, index);
+}
+
+void PlatformWindowAdapter::outcome_written(const ItemTreeRc& tree, std::uint32_t index) {
+    impl_->outcome_written(tree, index);
 }
 
 PlatformWindowAdapter& platform_adapter(WindowAdapter& adapter) {

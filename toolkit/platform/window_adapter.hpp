@@ -67,8 +67,12 @@ public:
     // as the outcome of what the user did: when its text changes to another
     // one while it is drawn, the screen reader is led to it. A text item so
     // marked is described to assistive technology even when its tree gives it
-    // no role. Draws nothing.
+    // no role, while any of it is drawn. Draws nothing.
     void announce_changes_of(const ItemTreeRc& tree, std::uint32_t index);
+    // Tells that such an item's text was just written as the outcome of what
+    // the user did: the screen reader is told of it even when the text is the
+    // one it had. Draws nothing.
+    void outcome_written(const ItemTreeRc& tree, std::uint32_t index);
 
     class Impl;
     Impl& impl() { return *impl_; }

@@ -112,10 +112,9 @@ std::int32_t PlatformWindowAdapter::Impl::text_input_position(const TextInput& i
     return static_cast<std::int32_t>(utf8_offset(laid_out.text, text_position_at(laid_out, placement, local)));
 }
 
-QRectF PlatformWindowAdapter::Impl::character_rect(const ItemWeak& item, int position) {
-    const auto located = locate(item);
-    const auto resolved = resolve(item);
-    if (!located || !resolved || position < 0) return {};
+QRectF PlatformWindowAdapter::Impl::character_rect(const Located& place, int position) {
+    const auto resolved = resolve(place.item);
+    if (!resolved || position < 0) return {};
     // The text and style of the kinds of item that show a text.
     std::string text;
     TextStyle style;
@@ -131,20 +130,22 @@ QRectF PlatformWindowAdapter::Impl::character_rect(const ItemWeak& item, int pos
     } else {
         return {};
     }
-    const QRectF box(located->origin, QSizeF(located->size.width, located->size.height));
+    const QRectF box(place.origin, QSizeF(place.size.width, place.size.height));
     const std::optional<float> wrap =
-        style.wrap == TextWrap::WordWrap ? std::optional<float>(located->size.width) : std::nullopt;
+        style.wrap == TextWrap::WordWrap ? std::optional<float>(place.size.width) : std::nullopt;
     const LaidOutText& laid_out =
         laid_out_text(resolved->item.item, text, resolve_font(style, default_font_size()), wrap);
     if (position >= laid_out.text.size()) return {};
-    const TextPlacement placement{box, style.horizontal_alignment, style.vertical_alignment};
+    // Placed as it is drawn, a line wider than its box included.
+    const TextPlacement placement{box, style.horizontal_alignment, style.vertical_alignment, style.overflow};
     // From the cursor before the character to the one after it, on its line.
     const QRectF before = text_cursor_rect(laid_out, placement, position, 0);
     const QRectF after = text_cursor_rect(laid_out, placement, position + 1, 0);
     const double right = after.top() == before.top() && after.left() > before.left()
                              ? after.left()
                              : text_block(laid_out, placement).right();
-    return QRectF(before.left(), before.top(), right - before.left(), before.height());
+    // A character cut off by the box is reported only as far as it is drawn.
+    return QRectF(before.left(), before.top(), right - before.left(), before.height()).intersected(box);
 }
 
 void PlatformWindowAdapter::Impl::pointer_moved(QPointF position) {

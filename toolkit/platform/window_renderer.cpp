@@ -278,6 +278,8 @@ QImage PlatformWindowAdapter::Impl::render() {
 }
 
 DisplayList PlatformWindowAdapter::Impl::record() {
+    // What is drawn is read anew: the accessible elements may have moved.
+    invalidate_accessible_children(*this);
     return redraw_.evaluate([&] {
         DisplayListRecorder recorder(*this, default_font_size(), QRectF(QPointF(0, 0), window_->size()));
         const ItemTreeRc tree = root_.upgrade();

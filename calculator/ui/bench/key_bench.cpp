@@ -38,6 +38,28 @@ void BM_KeyWith200Pieces(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyWith200Pieces)->Unit(benchmark::kMicrosecond);
 
+// The same two keys while a screen reader listens: each also brings the
+// accessibility bridge's announcements of what changed.
+void BM_KeyWith200PiecesAndAScreenReader(benchmark::State& state) {
+    test::Scene scene;
+    const MainWindow& window = scene.window();
+    if (!type_200_pieces(scene)) state.SkipWithError("expected 200 pieces");
+    scene.accessible_texts();
+    scene.accessible_events();  // from now on the bridge's events are kept
+    std::size_t events = 0;
+    for (auto _ : state) {
+        for (const char* key : {"2", "\b"}) {
+            window.invoke_key_input(key);
+            scene.pass();
+            scene.wait(0);  // the turn of the event loop that announces
+            events += tk::platform::testing::WindowHarness::take_accessible_events().size();
+        }
+    }
+    if (events == 0) state.SkipWithError("nothing was announced");
+    state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(BM_KeyWith200PiecesAndAScreenReader)->Unit(benchmark::kMicrosecond);
+
 // The same two keys clicked on the keypad: pointer press and release on "2",
 // then on "DEL", each followed by the pass that repaints.
 void BM_KeypadClickWith200Pieces(benchmark::State& state) {

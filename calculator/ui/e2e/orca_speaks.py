@@ -1,16 +1,19 @@
 """Starts the Orca screen reader beside the calculator, with speech-dispatcher
 writing every utterance to a file instead of a sound device, and checks what
 Orca says: in a flat review of the window with the help closed, none of the
-help slides' texts; the result after "1+2" Enter and after a second
-calculation; the error after "1/0" Enter. Each key waits for Orca's echo, so
-that Orca is on the window when the outcome arrives. Then asks the window to
+help slides' texts; the result after "1+2" Enter, once, and when asked where
+it is, and again after "2+1" Enter, which gives the same result, and after a
+second calculation; the error after "1/0" Enter; in a flat review with the
+help open on its second slide, that slide's texts and none of the first's.
+Each key waits for Orca's echo, so that Orca is on the window when the
+outcome arrives. Orca starts before the window when run with
+TK_E2E_READER_FIRST, as it does with the desktop. Then asks the window to
 close."""
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
@@ -83,6 +86,10 @@ def main():
             return "Screen reader on" in speech.all()
 
         wait_for("Orca to speak", started, seconds=60)
+        # Orca runs before the window, as when it starts with the desktop.
+        listening = os.environ.get("TK_E2E_LISTENING")
+        if listening:
+            open(listening, "w").close()
         wait_for("the window on the accessibility bus", lambda: find_window(TITLE))
         window_id = x11_window_id(TITLE)
         focus(window_id)
@@ -108,34 +115,65 @@ def main():
                     failures.append(f"after {names}: not said {heard!r}; said {speech.since_mark()!r}")
             return speech.since_mark()
 
-        # Flat review of the whole window, line by line from its top. The
-        # review keys reach the calculator too; Delete clears what they did.
-        review = keys("control+KP_Home")
-        for _ in range(30):  # the next line until the last, where Orca says nothing more
-            before = len(speech.all())
-            xdotool("key", "KP_Page_Up")
-            deadline = time.time() + 10  # a slow line on a loaded machine
-            while len(speech.all()) == before and time.time() < deadline:
-                time.sleep(0.05)
-            if len(speech.all()) == before:
-                break
-            time.sleep(0.2)  # the rest of the line
-            review += speech.all()[before:]
+        def flat_review():
+            """Flat review of the whole window, line by line from its top."""
+            review = keys("control+KP_Home")
+            for _ in range(30):  # the next line until the last, where Orca says nothing more
+                before = len(speech.all())
+                xdotool("key", "KP_Page_Up")
+                deadline = time.time() + 10  # a slow line on a loaded machine
+                while len(speech.all()) == before and time.time() < deadline:
+                    time.sleep(0.05)
+                if len(speech.all()) == before:
+                    break
+                time.sleep(0.2)  # the rest of the line
+                review += speech.all()[before:]
+            return review
+
+        def help_texts_in(review, slides, titles=()):
+            # Short ones (")", "\u03c0", "Authors:") may be part of a key's or a line's text.
+            texts = {t for k in slides for t in SLIDE_TEXTS[k] if "{theme}" not in t and not t.startswith("value:")}
+            return [t for t in texts | set(titles) if len(t) > 8 and t.split("\n")[0] in review]
+
+        # The review keys reach the calculator too; Delete clears what they did.
+        review = flat_review()
         keys("Delete")
-        slide_texts = set(TITLES) | {t for texts in SLIDE_TEXTS for t in texts if "{theme}" not in t}
-        # Short ones (")", "\u03c0", "Authors:") may be part of a key's or a line's text.
-        heard = [t for t in slide_texts if len(t) > 8 and t.split("\n")[0] in review]
+        heard = help_texts_in(review, range(len(SLIDE_TEXTS)), TITLES)
         if heard:
             failures.append(f"flat review read help texts {heard}: {review!r}")
         if "7 8 9" not in review:
             failures.append(f"flat review did not read the keypad: {review!r}")
 
+        def said_once(result):
+            time.sleep(2)  # a second utterance would have come by now
+            lines = [line.strip() for line in speech.since_mark().splitlines()]
+            if lines.count(f"{result}.") != 1:
+                failures.append(f"{result!r} not said once: {speech.since_mark()!r}")
+
         keys("1", "plus", "2", "Return", heard="3")
+        said_once("3")
+        # Where am I (Orca keeps the key from the window) reads the result.
+        keys("KP_Enter", heard="3")
+        # The same result again is an outcome too.
+        keys("Delete", "2", "plus", "1", "Return", heard="3")
+        said_once("3")
         keys("Delete", "4", "asterisk", "5", "Return", heard="20")
         keys("Delete", "1", "slash", "0", "Return", heard="DivisionByZero")
         said = speech.since_mark()
         if "Math error:" not in said:
             failures.append(f"after 1/0: not said 'Math error:'; said {said!r}")
+
+        # The help, opened and paged while Orca runs, is read as it is shown.
+        keys("Delete", "i")
+        time.sleep(1)  # the panel opens
+        xdotool("key", "Right")  # which Orca does not echo
+        time.sleep(1)
+        review = flat_review()
+        if not help_texts_in(review, [1]):
+            failures.append(f"flat review of the open help did not read its second slide: {review!r}")
+        if help_texts_in(review, [0]):
+            failures.append(f"flat review of the help's second slide read the first's: {review!r}")
+        keys("i")
     finally:
         orca.terminate()
         try:
@@ -149,7 +187,8 @@ def main():
         shutil.rmtree(home, ignore_errors=True)
     if failures:
         sys.exit("\n".join(failures))
-    print("Orca said the results and the error; its flat review read no help text; asking the window to close")
+    print("Orca said each result once and the error; its flat review read no help text with the help closed and "
+          "the slide on view with it open; asking the window to close")
     request_close(window_id)
 
 

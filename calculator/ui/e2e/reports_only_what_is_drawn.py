@@ -2,13 +2,21 @@
 panel closed and open: nothing outside the window or under a closed clip
 (the closed panel, the slides beside the one in view). Then checks the
 outcome of an evaluation: the result's characters lie inside the result
-field, the field offers no actions, and a failed evaluation's error is
-exposed, showing, while the error field shows it. Then asks the window to
-close."""
+field, also for a result wider than it, the field offers no actions, and a
+failed evaluation's error is exposed, showing and placed, while the error
+field shows it, and is no element otherwise. Then asks the window to close.
+
+It listens from before the window starts (run with TK_E2E_READER_FIRST), as
+a screen reader that starts with the desktop does, and keeps what it first
+read of the window: the help's texts must come as showing and visible
+state changes, each outcome as the result field's text change, the error
+with its place."""
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
+from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
 from desktop import descendants, find_window, focus, request_close, wait_for, x11_window_id, xdotool  # noqa: E402
 from help_texts import SLIDE_TEXTS, TITLES  # noqa: E402
@@ -67,33 +75,134 @@ def check_drawn_only(window, slide):
     return failures
 
 
+class Heard:
+    """The events of the window's elements, as they came: (type, source,
+    detail1, any_data)."""
+
+    def __init__(self):
+        self.events = []
+        pyatspi.Registry.registerEventListener(self.on_event, "object:state-changed:showing",
+                                               "object:state-changed:visible", "object:text-changed",
+                                               "object:children-changed")
+
+    def on_event(self, event):
+        data = event.any_data
+        entry = [event.type, event.source, event.detail1, data if isinstance(data, str) else None, None]
+        if event.type == "object:children-changed:add" and data is not None:
+            # A client places a new element at once, with what it is told.
+            try:
+                entry[4] = box(data) if "Component" in data.get_interfaces() else "no Component"
+                entry[3] = data.name
+            except Exception as error:  # gone already
+                entry[4] = f"unreadable: {error}"
+        self.events.append(entry)
+
+    def pump(self):
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def take(self):
+        self.pump()
+        taken, self.events = self.events, []
+        return taken
+
+
+def pumped(heard, probe):
+    return lambda: (heard.pump(), probe())[1]
+
+
+def state_changes(events, name, state, detail):
+    return [e for e in events if e[0] == f"object:state-changed:{state}" and e[2] == detail and e[1].name == name]
+
+
+def check_came_and_went(events, came, went):
+    """Each text of `came` announced showing and visible, each of `went` not
+    showing and not visible."""
+    failures = []
+    for texts, detail in ((came, 1), (went, 0)):
+        for text in texts:
+            for state in ("showing", "visible"):
+                if not state_changes(events, text, state, detail):
+                    failures.append(f"no {state} {detail} for {text!r}")
+    return failures
+
+
 def result_field(window):
     return next(n for n in descendants(window)
                 if n.getRoleName() in ("text", "entry") and n.getState().contains(pyatspi.STATE_SHOWING))
 
 
+def readable(slide):
+    return [t for t in SLIDE_TEXTS[slide] if "{theme}" not in t and t not in KEYPAD_TOO and not t.startswith("value:")]
+
+
+def wait_for_result(heard, field, value):
+    wait_for(f"the result {value}", pumped(heard, lambda: field.queryText().getText(0, -1) == value))
+    heard.pump()
+
+
+def check_characters(field):
+    """The result's characters lie inside the field, left to right from its
+    left edge when the line is wider than the field; one cut off is not
+    placed."""
+    failures = []
+    text = field.queryText()
+    area = box(field)
+    left = None
+    for offset in range(text.characterCount):
+        char = Box(*text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS))
+        if char.width == 0:
+            continue
+        if not inside(area, char) or char.width > 40:
+            failures.append(f"character {offset} at {char} is not one glyph inside the field at {area}")
+        if left is not None and char.x < left:
+            failures.append(f"character {offset} at {char} stands left of the one before")
+        left = char.x
+    return failures, text
+
+
 def main():
-    window = wait_for("the window on the accessibility bus", lambda: find_window(TITLE))
+    heard = Heard()
+    listening = os.environ.get("TK_E2E_LISTENING")
+    if listening:
+        open(listening, "w").close()
+    window = wait_for("the window on the accessibility bus", pumped(heard, lambda: find_window(TITLE)))
     window_id = x11_window_id(TITLE)
     focus(window_id)
+    # What a screen reader reads of the window first, and keeps.
+    if any(n.getRoleName() == "label" and not n.name and n.getState().contains(pyatspi.STATE_FOCUSABLE)
+           for n in descendants(window)):
+        sys.exit("an empty, focusable text is among the window's elements")
     failures = check_drawn_only(window, None)
     if failures:
         sys.exit("with the help closed:\n" + "\n".join(failures))
+    heard.take()
     xdotool("key", "--window", str(window_id), "i")
-    wait_for("the help panel to open", lambda: not check_drawn_only(window, 0), seconds=10)
+    wait_for("the help panel to open", pumped(heard, lambda: not check_drawn_only(window, 0)), seconds=10)
+    failures += check_came_and_went(heard.take(), [TITLES[0]] + readable(0), [])
     xdotool("key", "--window", str(window_id), "Right")
-    wait_for("the second slide", lambda: not check_drawn_only(window, 1), seconds=10)
+    wait_for("the second slide", pumped(heard, lambda: not check_drawn_only(window, 1)), seconds=10)
+    failures += check_came_and_went(heard.take(), readable(1), readable(0))
     xdotool("key", "--window", str(window_id), "i")
-    wait_for("the help panel to close", lambda: not check_drawn_only(window, None), seconds=10)
+    wait_for("the help panel to close", pumped(heard, lambda: not check_drawn_only(window, None)), seconds=10)
+    failures += check_came_and_went(heard.take(), [], readable(1))
 
-    xdotool("key", "--window", str(window_id), "4", "asterisk", "5", "Return")
     field = result_field(window)
-    wait_for("the result", lambda: field.queryText().getText(0, -1) == "20")
-    text = field.queryText()
-    for offset in range(text.characterCount):
-        char = Box(*text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS))
-        if not inside(box(field), char):
-            failures.append(f"character {offset} at {char} is outside the field at {box(field)}")
+    # Each outcome is the same field's text change, also one equal to the
+    # one before.
+    for keys in (["4", "asterisk", "5", "Return"], ["Delete", "2", "asterisk", "1", "0", "Return"]):
+        xdotool("key", "--window", str(window_id), *keys)
+        wait_for_result(heard, field, "20")
+        wait_for("the result's text change", pumped(heard, lambda: any(
+            e[0] == "object:text-changed:insert" and e[1] == field and e[3] == "20" for e in heard.events)),
+            seconds=10)
+        events = heard.take()
+        if len(keys) > 4 and not any(e[0] == "object:text-changed:delete" and e[1] == field and e[3] == "20"
+                                     for e in events):
+            failures.append(f"after {keys}: no text deleted from the result field: {events}")
+    chars, text = check_characters(field)
+    failures += chars
     whole = Box(*text.getRangeExtents(0, text.characterCount, pyatspi.DESKTOP_COORDS))
     if not inside(box(field), whole):
         failures.append(f"the result's range at {whole} is outside the field")
@@ -102,20 +211,44 @@ def main():
         names = [action.getName(i) for i in range(action.nActions)]
         if names:
             failures.append(f"the result field offers actions {names}")
+    # A result wider than the field starts at its left edge.
+    xdotool("key", "--window", str(window_id), "Delete", "s", "Right", "3", "0", "Return")
+    wait_for_result(heard, field, "-0.9880316240928618")
+    chars, text = check_characters(field)
+    failures += chars
+    first = Box(*text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS))
+    if abs(first.x - box(field).x) > 5:
+        failures.append(f"the wide result's first character at {first} is not at the field's left {box(field)}")
 
     def error_showing():
         return [n for n in descendants(window) if n.name == ERROR and n.getState().contains(pyatspi.STATE_SHOWING)]
 
     if error_showing():
         failures.append("an error is showing before any failed evaluation")
-    xdotool("key", "--window", str(window_id), "Delete", "1", "slash", "0", "Return")
-    wait_for("the error to be exposed", error_showing, seconds=10)
-    xdotool("key", "--window", str(window_id), "Delete")
-    wait_for("the error to be hidden once cleared", lambda: not error_showing(), seconds=10)
+    def settled():
+        time.sleep(0.5)
+        heard.pump()
+        return window.childCount
+
+    # The error is one element more while it is shown, and none otherwise.
+    xdotool("key", "--window", str(window_id), "Delete", "1", "slash", "0")
+    children = settled()
+    xdotool("key", "--window", str(window_id), "Return")
+    wait_for("the error to be exposed", pumped(heard, error_showing), seconds=10)
+    added = [e for e in heard.take() if e[0] == "object:children-changed:add" and e[3] == ERROR]
+    if not added or not isinstance(added[0][4], Box) or added[0][4].width <= 0 or added[0][4].height <= 0:
+        failures.append(f"the error came without a place: {added}")
+    if settled() != children + 1:
+        failures.append(f"{window.childCount} elements with the error shown, {children} without")
+    xdotool("key", "--window", str(window_id), "Delete", "1", "slash", "0")
+    wait_for("the error to be hidden once cleared", pumped(heard, lambda: not error_showing()), seconds=10)
+    if settled() != children:
+        failures.append(f"{window.childCount} elements once the error is cleared, {children} before it")
     failures += check_drawn_only(window, None)
     if failures:
         sys.exit("\n".join(failures))
-    print("only what is drawn is reported showing; the result and the error are readable; asking the window to close")
+    print("only what is drawn is reported showing, and comes and goes as it is drawn; each outcome is the result "
+          "field's text change; the error comes placed; asking the window to close")
     request_close(window_id)
 
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 
 #include "toolkit/core/change_tracker.hpp"
 #include "window_tree.hpp"
@@ -169,17 +170,20 @@ std::vector<AccessibleText> Scene::accessible_texts() {
     std::vector<AccessibleText> out;
     for (const tkt::AccessibleNode& node : harness().accessible_tree()) {
         // The window's own element is not one of its texts.
-        if (node.depth > 0) out.push_back({role_name(node.role), node.name, node.value});
+        if (node.depth > 0) out.push_back({role_name(node.role), node.name, node.value, node.rect, node.characters});
     }
     return out;
 }
 
 std::vector<AccessibleEvent> Scene::accessible_events() {
-    static constexpr const char* kinds[] = {"added", "removed", "name", "value", "text", "focus", "other"};
+    static constexpr const char* kinds[] = {"added", "removed", "name",   "value",   "text",
+                                            "focus", "shown",   "hidden", "visible", "other"};
+    static_assert(std::size(kinds) == static_cast<std::size_t>(tkt::AccessibleEventKind::Other) + 1);
     harness().wait(1);
     std::vector<AccessibleEvent> out;
     for (const tkt::AccessibleEvent& event : tkt::WindowHarness::take_accessible_events())
-        out.push_back({kinds[static_cast<std::size_t>(event.kind)], {role_name(event.role), event.name, event.value}});
+        out.push_back({kinds[static_cast<std::size_t>(event.kind)],
+                       {role_name(event.role), event.name, event.value, event.rect, {}}});
     return out;
 }
 

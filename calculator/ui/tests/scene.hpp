@@ -57,6 +57,8 @@ struct AccessibleText {
     std::string role;  // "text", "text input", "image" or "other"
     std::string name;
     std::string value;
+    tk::Rect rect;                     // in window coordinates
+    std::vector<tk::Rect> characters;  // the text's characters' places
 };
 
 // An accessibility event as a screen reader would get it: "added",
@@ -64,7 +66,7 @@ struct AccessibleText {
 // role, name and value when it was sent.
 struct AccessibleEvent {
     std::string kind;
-    AccessibleText element;
+    AccessibleText element;  // as it was when the event was sent
 };
 
 // Enter is the keypad's; Return sends the same text.

@@ -11,6 +11,7 @@
 
 #include "main/key_input.hpp"
 #include "scene.hpp"
+#include "slide_content.hpp"
 #include "toolkit/core/change_tracker.hpp"
 #include "window_tree.hpp"
 
@@ -155,6 +156,27 @@ TEST(MainWindowScene, ResultWiderThanItsFieldShowsItsSignFirstAndAShortOneStaysR
             EXPECT_GE(right, field_right - 6);
         }
         EXPECT_LT(right, field_right);
+
+        // The characters as a screen reader places them follow the ink: one
+        // glyph wide each, left to right from where the ink starts, and
+        // none past the field (those cut off are not drawn, so not placed).
+        const auto texts = scene.accessible_texts();
+        const auto shown = std::find_if(texts.begin(), texts.end(),
+                                        [&](const test::AccessibleText& t) { return t.value == c.result; });
+        ASSERT_NE(shown, texts.end());
+        ASSERT_EQ(shown->characters.size(), std::string_view(c.result).size());
+        float next_left = static_cast<float>(left) - 3.0f;
+        float covered = 0.0f;
+        for (const tk::Rect& glyph : shown->characters) {
+            if (glyph.width == 0.0f) continue;
+            EXPECT_GE(glyph.x, next_left);
+            EXPECT_LT(glyph.width, 40.0f);
+            EXPECT_LE(glyph.x + glyph.width, field.x + field.width + 1.0f);
+            next_left = glyph.x + glyph.width - 1.0f;
+            covered += glyph.width;
+        }
+        EXPECT_NEAR(shown->characters.front().x, static_cast<float>(left), 3.0f);
+        EXPECT_NEAR(covered, static_cast<float>(right - left), 25.0f);
     }
 }
 
@@ -186,11 +208,13 @@ TEST(MainWindowScene, AccessibilityAnnouncesWhatChangedWithoutBeingAsked) {
     const auto typed = scene.accessible_events();
     EXPECT_TRUE(has_event(typed, "added", "text", "1"));
     EXPECT_TRUE(has_event(typed, "added", "text", "+"));
-    // The outcome leads a screen reader to the result: the focus goes there,
-    // on a new object, for the focus rests on the result field from the start
-    // and a screen reader speaks none that it is on already.
-    EXPECT_TRUE(has_event(typed, "added", "text input", "", "3"));
+    // The outcome: the result field, the same object throughout, tells of
+    // its new text, and the focus leads a screen reader to it (on a stand-in
+    // new for each outcome, for a screen reader speaks none that it is on
+    // already).
+    EXPECT_TRUE(has_event(typed, "text", "text input", "", "3"));
     EXPECT_TRUE(has_event(typed, "focus", "text input", "", "3"));
+    EXPECT_FALSE(has_event(typed, "added", "text input", "", "3"));
 
     const tk::Rect theme_key = scene.rect_of(node::kThemeKey);
     scene.click(centre(theme_key).x, centre(theme_key).y);
@@ -198,13 +222,17 @@ TEST(MainWindowScene, AccessibilityAnnouncesWhatChangedWithoutBeingAsked) {
     EXPECT_TRUE(has_event(themed, "name", "text", "Light"));
     EXPECT_FALSE(has_event(themed, "text", "text input", "", "3"));  // only what changed
 
-    // A second outcome on the same field: again a new object.
-    scene.press(Key::Delete);
-    scene.type("4*5");
-    scene.press(Key::Return);
-    const auto again = scene.accessible_events();
-    EXPECT_TRUE(has_event(again, "added", "text input", "", "20"));
-    EXPECT_TRUE(has_event(again, "focus", "text input", "", "20"));
+    // A second outcome on the same field, and one equal to it: each is told
+    // of and leads the screen reader there again.
+    for (const char* expression : {"4*5", "2*10"}) {
+        SCOPED_TRACE(expression);
+        scene.press(Key::Delete);
+        scene.type(expression);
+        scene.press(Key::Return);
+        const auto again = scene.accessible_events();
+        EXPECT_TRUE(has_event(again, "text", "text input", "", "20"));
+        EXPECT_TRUE(has_event(again, "focus", "text input", "", "20"));
+    }
 
     // A failure: the error, which its tree does not describe, is exposed
     // while shown and takes the focus.
@@ -231,6 +259,77 @@ TEST(MainWindowScene, AccessibilityAnnouncesWhatChangedWithoutBeingAsked) {
     // Three pieces become one: the first piece is kept and renamed.
     EXPECT_EQ(std::count_if(cleared.begin(), cleared.end(), [](const auto& e) { return e.kind == "removed"; }), 2);
     EXPECT_TRUE(has_event(cleared, "name", "text", "_"));
+}
+
+bool has_element(const std::vector<test::AccessibleText>& texts, const std::string& name) {
+    return std::any_of(texts.begin(), texts.end(), [&](const test::AccessibleText& t) { return t.name == name; });
+}
+
+// A screen reader that runs before the help opens learns of every text that
+// comes into view as showing and visible, and of every one that leaves it.
+TEST(MainWindowScene, HelpTextsAreAnnouncedShowingAndVisibleAsTheyComeAndGo) {
+    const std::string first(slides::kButtonsParagraphs[0]);
+    const std::string second(slides::kUiStructureParagraph);
+    const auto came = [](const std::vector<test::AccessibleEvent>& events, const std::string& name) {
+        return has_event(events, "shown", "text", name) && has_event(events, "visible", "text", name);
+    };
+    const auto went = [](const std::vector<test::AccessibleEvent>& events, const std::string& name) {
+        return has_event(events, "hidden", "text", name) && has_event(events, "visible", "text", name);
+    };
+    Scene scene;
+    scene.accessible_texts();
+    scene.accessible_events();
+
+    scene.type("i");
+    scene.step(200);  // the panel opens
+    const auto opened = scene.accessible_events();
+    EXPECT_TRUE(came(opened, "Buttons"));  // the title
+    EXPECT_TRUE(came(opened, first));
+    EXPECT_FALSE(has_event(opened, "shown", "text", second));
+
+    scene.press(Key::Right);
+    const auto paged = scene.accessible_events();
+    EXPECT_TRUE(came(paged, second));
+    EXPECT_TRUE(went(paged, first));
+
+    scene.type("i");
+    scene.step(200);  // and closes
+    const auto closed = scene.accessible_events();
+    EXPECT_TRUE(went(closed, "UI Structure"));
+    EXPECT_TRUE(went(closed, second));
+}
+
+// The error is an element only while it is shown, and comes with its place,
+// so that a screen reader that knew the window before can place it.
+TEST(MainWindowScene, ErrorIsAnElementWithItsPlaceOnlyWhileShown) {
+    const std::string error = "Math error:\nDivisionByZero";
+    Scene scene;
+    scene.type("1/0");
+    const auto before = scene.accessible_texts();
+    EXPECT_FALSE(std::any_of(before.begin(), before.end(),
+                             [](const test::AccessibleText& t) { return t.role == "text" && t.name.empty(); }));
+    scene.accessible_events();
+
+    scene.press(Key::Enter);
+    scene.step(100);  // the error field opens
+    const auto shown_events = scene.accessible_events();
+    const auto added = std::find_if(shown_events.begin(), shown_events.end(), [&](const test::AccessibleEvent& e) {
+        return e.kind == "added" && e.element.name == error;
+    });
+    ASSERT_NE(added, shown_events.end());
+    EXPECT_GT(added->element.rect.width, 0.0f);
+    EXPECT_GT(added->element.rect.height, 0.0f);
+    const auto with_error = scene.accessible_texts();
+    EXPECT_TRUE(has_element(with_error, error));
+    EXPECT_EQ(with_error.size(), before.size() + 1);
+
+    scene.press(Key::Delete);  // clears the error, and the expression
+    scene.step(100);
+    EXPECT_TRUE(has_event(scene.accessible_events(), "removed", "other", ""));
+    scene.type("1/0");
+    const auto after = scene.accessible_texts();
+    EXPECT_FALSE(has_element(after, error));
+    EXPECT_EQ(after.size(), before.size());
 }
 
 TEST(MainWindowScene, ErrorOpensItsFieldOver100ms) {

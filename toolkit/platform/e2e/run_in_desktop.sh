@@ -10,6 +10,9 @@
 # XDG_RUNTIME_DIR is a new private folder unless the caller sets one; the
 # program's standard output goes to $TK_E2E_STDOUT when that is set; the
 # reader gets $TK_E2E_READER_SECONDS (60 unless set) to finish.
+# With TK_E2E_READER_FIRST set, the reader starts first, as a screen reader
+# that runs with the desktop does, and the program only once the reader has
+# created the file named by its TK_E2E_LISTENING (it listens then).
 # Exit status: the reader's or the program's failure, 77 when a desktop tool
 # is missing (ctest's skip).
 set -euo pipefail
@@ -34,10 +37,28 @@ if [ -z "${TK_E2E_INSIDE:-}" ]; then
   exit
 fi
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" > "${TK_E2E_STDOUT:-/dev/stdout}" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+start_program() {
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" > "${TK_E2E_STDOUT:-/dev/stdout}" &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+}
 address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress)
-AT_SPI_BUS_ADDRESS=$(echo $address) timeout "${TK_E2E_READER_SECONDS:-60}" /usr/bin/python3 "$reader" "$@"
+read_it() {
+  AT_SPI_BUS_ADDRESS=$(echo $address) timeout "${TK_E2E_READER_SECONDS:-60}" /usr/bin/python3 "$reader" "$@"
+}
+if [ -n "${TK_E2E_READER_FIRST:-}" ]; then
+  listening=$XDG_RUNTIME_DIR/reader-listening
+  TK_E2E_LISTENING=$listening read_it "$@" &
+  reader_pid=$!
+  for _ in $(seq 200); do
+    [ -e "$listening" ] || ! kill -0 "$reader_pid" 2>/dev/null && break
+    sleep 0.1
+  done
+  start_program
+  wait "$reader_pid"
+else
+  start_program
+  read_it "$@"
+fi
 source "$(dirname "$0")/await_exit.sh"
 await_exit "$program" "$pid"

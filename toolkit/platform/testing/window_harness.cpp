@@ -48,18 +48,27 @@ AccessibleRole role_of(QAccessible::Role role) {
     }
 }
 
+// A rectangle on the screen in the coordinates of the window it is on.
+Rect window_rect(const QWindow& window, const QRect& global) {
+    const QPoint local = window.mapFromGlobal(global.topLeft());
+    return {static_cast<float>(local.x()), static_cast<float>(local.y()), static_cast<float>(global.width()),
+            static_cast<float>(global.height())};
+}
+
 void collect(const QWindow& window, QAccessibleInterface& node, int depth, std::vector<AccessibleNode>& out) {
     const QAccessible::State state = node.state();
-    const QRect global = node.rect();
-    const QPoint local = window.mapFromGlobal(global.topLeft());
     out.push_back({depth,
                    role_of(node.role()),
                    node.text(QAccessible::Name).toStdString(),
                    node.text(QAccessible::Value).toStdString(),
                    {static_cast<bool>(state.readOnly), static_cast<bool>(state.disabled),
                     static_cast<bool>(state.focusable), static_cast<bool>(state.invisible)},
-                   {static_cast<float>(local.x()), static_cast<float>(local.y()), static_cast<float>(global.width()),
-                    static_cast<float>(global.height())}});
+                   window_rect(window, node.rect()),
+                   {}});
+    if (QAccessibleTextInterface* text = node.textInterface()) {
+        for (int i = 0; i < text->characterCount(); ++i)
+            out.back().characters.push_back(window_rect(window, text->characterRect(i)));
+    }
     for (int i = 0; i < node.childCount(); ++i) {
         if (QAccessibleInterface* child = node.child(i)) collect(window, *child, depth + 1, out);
     }
@@ -73,8 +82,17 @@ AccessibleEventKind kind_of(QAccessible::Event type) {
         case QAccessible::ValueChanged: return AccessibleEventKind::ValueChanged;
         case QAccessible::TextUpdated: return AccessibleEventKind::TextChanged;
         case QAccessible::Focus: return AccessibleEventKind::Focus;
+        case QAccessible::ObjectShow: return AccessibleEventKind::Shown;
+        case QAccessible::ObjectHide: return AccessibleEventKind::Hidden;
         default: return AccessibleEventKind::Other;
     }
+}
+
+AccessibleEventKind kind_of(QAccessibleEvent& event) {
+    if (event.type() == QAccessible::StateChanged &&
+        static_cast<QAccessibleStateChangeEvent&>(event).changedStates().invisible)
+        return AccessibleEventKind::VisibleChanged;
+    return kind_of(event.type());
 }
 
 std::vector<AccessibleEvent>& event_log() {
@@ -85,9 +103,10 @@ std::vector<AccessibleEvent>& event_log() {
 void keep_event(QAccessibleEvent* event) {
     QAccessibleInterface* iface = event->accessibleInterface();
     const bool live = iface && iface->isValid();
-    event_log().push_back({kind_of(event->type()), live ? role_of(iface->role()) : AccessibleRole::Other,
+    event_log().push_back({kind_of(*event), live ? role_of(iface->role()) : AccessibleRole::Other,
                            live ? iface->text(QAccessible::Name).toStdString() : std::string(),
-                           live ? iface->text(QAccessible::Value).toStdString() : std::string()});
+                           live ? iface->text(QAccessible::Value).toStdString() : std::string(),
+                           live && iface->window() ? window_rect(*iface->window(), iface->rect()) : Rect{}});
 }
 
 }  // namespace

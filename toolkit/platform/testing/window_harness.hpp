@@ -90,16 +90,33 @@ struct AccessibleNode {
     std::string value;
     AccessibleStates states;
     Rect rect;  // in window coordinates
+    // A text's characters' places, in window coordinates (empty for one
+    // that is not drawn).
+    std::vector<Rect> characters;
 };
 
 // An accessibility event as the bridge would send it on, with the element's
-// name and value when it was sent (empty for one that is gone).
-enum class AccessibleEventKind : std::uint8_t { Added, Removed, NameChanged, ValueChanged, TextChanged, Focus, Other };
+// name, value and place when it was sent (empty for one that is gone).
+// Shown and Hidden are the "showing" state's changes, VisibleChanged the
+// "visible" state's.
+enum class AccessibleEventKind : std::uint8_t {
+    Added,
+    Removed,
+    NameChanged,
+    ValueChanged,
+    TextChanged,
+    Focus,
+    Shown,
+    Hidden,
+    VisibleChanged,
+    Other
+};
 struct AccessibleEvent {
     AccessibleEventKind kind = AccessibleEventKind::Other;
     AccessibleRole role = AccessibleRole::Other;
     std::string name;
     std::string value;
+    Rect rect;  // in window coordinates
 };
 
 class WindowHarness {

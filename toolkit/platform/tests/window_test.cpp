@@ -527,9 +527,12 @@ TEST_F(WindowTest, AccessibleItemsShowWhileInTheWindowAndPlaceTheirCharacters) {
     QAccessibleInterface* label = root->child(0);
     QAccessibleInterface* input = root->child(2);
     EXPECT_FALSE(label->state().invisible);
+    // The demo's places are no properties, so the bridge is told they moved.
     record_->geometry[demo::kLabel] = {250, 60, 130, 30};  // right of the 240-px window
+    invalidate_accessible_children(adapter_->impl());
     EXPECT_TRUE(label->state().invisible);
     record_->geometry[demo::kLabel] = {10, 60, 130, 30};
+    invalidate_accessible_children(adapter_->impl());
     EXPECT_FALSE(label->state().invisible);
 
     for (QAccessibleInterface* text : {label, input}) {
