@@ -27,19 +27,14 @@ struct AboutSlide {
     tk::Property<tk::LayoutCache> column;
 };
 
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
 namespace decl {
 // The slide's elements; `Slide` finds the slide in the window's record.
 template <auto Slide>
 constexpr auto about_slide() {
     using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
-        "about_slide", paragraphs<Slide>("paragraph"));
+    return tk::component<[](R& r) { return &Slide(r)->root; }>("about_slide", paragraphs<Slide>("paragraph"));
 }
 }  // namespace decl
-// clang-format on
 
 void init_about_slide(AboutSlide& slide, Globals& globals);
 tk::Rect about_slide_item_geometry(AboutSlide& slide, std::uint32_t local);

@@ -34,25 +34,21 @@ struct ButtonsSlide {
     tk::Property<tk::LayoutCache> paragraph_layout;
 };
 
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
 namespace decl {
 // The slide's elements; `Slide` finds the slide in the window's record.
 template <auto Slide>
 constexpr auto buttons_slide() {
     using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
+    return tk::component<[](R& r) { return &Slide(r)->root; }>(
         "buttons_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).examples_row; }>(
+        tk::element<[](R& r) { return &Slide(r)->examples_row; }>(
             "buttons_examples_row", tk::each<2>([]<std::size_t K>() {
-                return key_button<[](R& r) -> auto& { return Slide(r).example_keys[K]; }>("example_key");
+                return key_button<[](R& r) { return &Slide(r)->example_keys[K]; }>("example_key");
             })),
-        tk::element<[](R& r) -> auto& { return Slide(r).paragraph_column; }>(
-            "buttons_paragraph_column", paragraphs<Slide>("paragraph")));
+        tk::element<[](R& r) { return &Slide(r)->paragraph_column; }>("buttons_paragraph_column",
+                                                                      paragraphs<Slide>("paragraph")));
 }
 }  // namespace decl
-// clang-format on
 
 void init_buttons_slide(ButtonsSlide& slide, Globals& globals);
 tk::Rect buttons_slide_item_geometry(ButtonsSlide& slide, std::uint32_t local);

@@ -34,31 +34,24 @@ struct ErrorMessageSlide {
     tk::Property<tk::LayoutCache> column;  // paragraph, frame
 };
 
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
 namespace decl {
 // The slide's elements; `Slide` finds the slide in the window's record.
 template <auto Slide>
 constexpr auto error_message_slide() {
     using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
-        "error_message_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).paragraph; }, tk::kAccessible>(
-            "paragraph"),
-        tk::element<[](R& r) -> auto& { return Slide(r).frame; }>(
+    return tk::component<[](R& r) { return &Slide(r)->root; }>(
+        "error_message_slide", tk::element<[](R& r) { return &Slide(r)->paragraph; }, tk::kAccessible>("paragraph"),
+        tk::element<[](R& r) { return &Slide(r)->frame; }>(
             "error_example_frame",
-            tk::element<[](R& r) -> auto& { return Slide(r).outer; }>(
+            tk::element<[](R& r) { return &Slide(r)->outer; }>(
                 "error_example_outer",
-                tk::element<[](R& r) -> auto& { return Slide(r).error_box; }>(
+                tk::element<[](R& r) { return &Slide(r)->error_box; }>(
                     "error_example_box",
-                    tk::element<[](R& r) -> auto& { return Slide(r).clip; }>(
+                    tk::element<[](R& r) { return &Slide(r)->clip; }>(
                         "error_example_clip",
-                        tk::element<[](R& r) -> auto& { return Slide(r).error_text; }>(
-                            "error_example_text"))))));
+                        tk::element<[](R& r) { return &Slide(r)->error_text; }>("error_example_text"))))));
 }
 }  // namespace decl
-// clang-format on
 
 void init_error_message_slide(ErrorMessageSlide& slide, Globals& globals);
 tk::Rect error_message_slide_item_geometry(ErrorMessageSlide& slide, std::uint32_t local);

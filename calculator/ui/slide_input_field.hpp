@@ -33,26 +33,20 @@ struct InputFieldSlide {
     tk::Property<tk::LayoutCache> column;  // example row, four paragraphs
 };
 
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
 namespace decl {
 // The slide's elements; `Slide` finds the slide in the window's record.
 template <auto Slide>
 constexpr auto input_field_slide() {
     using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
+    return tk::component<[](R& r) { return &Slide(r)->root; }>(
         "input_field_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).example_row; }>(
+        tk::element<[](R& r) { return &Slide(r)->example_row; }>(
             "example_row",
-            tk::element<[](R& r) -> auto& { return Slide(r).example_frame; }>(
-                "example_frame",
-                expression_view<[](R& r) -> auto& { return Slide(r).example_view; }>(
-                    "example_view"))),
+            tk::element<[](R& r) { return &Slide(r)->example_frame; }>(
+                "example_frame", expression_view<[](R& r) { return &Slide(r)->example_view; }>("example_view"))),
         paragraphs<Slide>("paragraph"));
 }
 }  // namespace decl
-// clang-format on
 
 void init_input_field_slide(InputFieldSlide& slide, Globals& globals);
 tk::Rect input_field_slide_item_geometry(InputFieldSlide& slide, std::uint32_t local);

@@ -35,34 +35,28 @@ struct ResultFieldSlide {
     tk::Property<tk::LayoutCache> column;
 };
 
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
 namespace decl {
 // The slide's elements; `Slide` finds the slide in the window's record.
 template <auto Slide>
 constexpr auto result_field_slide() {
     using R = tk::LocatedRecord<Slide>;
     const auto paragraph = []<std::size_t K>() {
-        return tk::element<[](R& r) -> auto& { return Slide(r).paragraphs[K]; }, tk::kAccessible>(
-            "paragraph");
+        return tk::element<[](R& r) { return &Slide(r)->paragraphs[K]; }, tk::kAccessible>("paragraph");
     };
     const auto example = []<std::size_t K>() {
-        return tk::element<[](R& r) -> auto& { return Slide(r).examples[K].frame; }>(
+        return tk::element<[](R& r) { return &Slide(r)->examples[K].frame; }>(
             "result_example_frame",
-            tk::element<[](R& r) -> auto& { return Slide(r).examples[K].background; }>(
+            tk::element<[](R& r) { return &Slide(r)->examples[K].background; }>(
                 "result_example_background",
-                tk::element<[](R& r) -> auto& { return Slide(r).examples[K].result; },
-                            tk::kAccessible>("result_example")));
+                tk::element<[](R& r) { return &Slide(r)->examples[K].result; }, tk::kAccessible>("result_example")));
     };
     // Two paragraphs, the first example, the third paragraph, the second example.
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
+    return tk::component<[](R& r) { return &Slide(r)->root; }>(
         "result_field_slide", tk::nth(0, paragraph.template operator()<0>()),
         tk::nth(1, paragraph.template operator()<1>()), tk::nth(0, example.template operator()<0>()),
         tk::nth(2, paragraph.template operator()<2>()), tk::nth(1, example.template operator()<1>()));
 }
 }  // namespace decl
-// clang-format on
 
 void init_result_field_slide(ResultFieldSlide& slide, Globals& globals);
 tk::Rect result_field_slide_item_geometry(ResultFieldSlide& slide, std::uint32_t local);

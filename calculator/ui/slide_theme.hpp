@@ -33,25 +33,20 @@ struct ThemeSlide {
     tk::Property<tk::LayoutCache> column;  // key row, two paragraphs
 };
 
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
 namespace decl {
 // The slide's elements; `Slide` finds the slide in the window's record.
 template <auto Slide>
 constexpr auto theme_slide() {
     using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
+    return tk::component<[](R& r) { return &Slide(r)->root; }>(
         "theme_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).key_row; }>(
+        tk::element<[](R& r) { return &Slide(r)->key_row; }>(
             "theme_key_row",
-            tk::element<[](R& r) -> auto& { return Slide(r).frame; }>(
-                "theme_button_frame",
-                key_button<[](R& r) -> auto& { return Slide(r).theme_button; }>("theme_button"))),
+            tk::element<[](R& r) { return &Slide(r)->frame; }>(
+                "theme_button_frame", key_button<[](R& r) { return &Slide(r)->theme_button; }>("theme_button"))),
         paragraphs<Slide>("paragraph"));
 }
 }  // namespace decl
-// clang-format on
 
 void init_theme_slide(ThemeSlide& slide, Globals& globals);
 tk::Rect theme_slide_item_geometry(ThemeSlide& slide, std::uint32_t local);

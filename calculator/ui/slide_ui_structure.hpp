@@ -34,35 +34,27 @@ struct UiStructureSlide {
     tk::Property<tk::LayoutCache> diagram_layout;
 };
 
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
 namespace decl {
 // The slide's elements; `Slide` finds the slide in the window's record.
 template <auto Slide>
 constexpr auto ui_structure_slide() {
     using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
-        "ui_structure_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).paragraph; }, tk::kAccessible>(
-            "paragraph"),
-        tk::element<[](R& r) -> auto& { return Slide(r).diagram_row; }>(
+    return tk::component<[](R& r) { return &Slide(r)->root; }>(
+        "ui_structure_slide", tk::element<[](R& r) { return &Slide(r)->paragraph; }, tk::kAccessible>("paragraph"),
+        tk::element<[](R& r) { return &Slide(r)->diagram_row; }>(
             "diagram_row",
-            tk::element<[](R& r) -> auto& { return Slide(r).inner_row; }>(
+            tk::element<[](R& r) { return &Slide(r)->inner_row; }>(
                 "diagram_inner_row",
-                tk::element<[](R& r) -> auto& { return Slide(r).plate; }>(
+                tk::element<[](R& r) { return &Slide(r)->plate; }>(
                     "diagram_plate",
-                    tk::element<[](R& r) -> auto& { return Slide(r).diagram; }>(
+                    tk::element<[](R& r) { return &Slide(r)->diagram; }>(
                         "diagram", tk::each<4>([]<std::size_t K>() {
-                            return tk::element<[](R& r) -> auto& {
-                                return Slide(r).boxes[K];
-                            }>("diagram_box", tk::element<[](R& r) -> auto& {
-                                                  return Slide(r).box_labels[K];
-                                              }, tk::kAccessible>("label"));
+                            return tk::element<[](R& r) { return &Slide(r)->boxes[K]; }>(
+                                "diagram_box",
+                                tk::element<[](R& r) { return &Slide(r)->box_labels[K]; }, tk::kAccessible>("label"));
                         }))))));
 }
 }  // namespace decl
-// clang-format on
 
 void init_ui_structure_slide(UiStructureSlide& slide, Globals& globals);
 tk::Rect ui_structure_slide_item_geometry(UiStructureSlide& slide, std::uint32_t local);

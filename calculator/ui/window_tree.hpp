@@ -15,67 +15,59 @@
 #include "window_record.hpp"
 
 namespace calc::ui {
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
 namespace decl {
 
 using R = MainWindowRecord;
 
-inline constexpr auto kButtonsSlide = [](R& r) -> auto& { return r.slides.buttons; };
-inline constexpr auto kUiStructureSlide = [](R& r) -> auto& { return r.slides.ui_structure; };
-inline constexpr auto kInputFieldSlide = [](R& r) -> auto& { return r.slides.input_field; };
-inline constexpr auto kResultFieldSlide = [](R& r) -> auto& { return r.slides.result_field; };
-inline constexpr auto kErrorMessageSlide = [](R& r) -> auto& { return r.slides.error_message; };
-inline constexpr auto kThemeSlide = [](R& r) -> auto& { return r.slides.theme; };
-inline constexpr auto kAboutSlide = [](R& r) -> auto& { return r.slides.about; };
+inline constexpr auto kButtonsSlide = [](R& r) { return &r.slides.buttons; };
+inline constexpr auto kUiStructureSlide = [](R& r) { return &r.slides.ui_structure; };
+inline constexpr auto kInputFieldSlide = [](R& r) { return &r.slides.input_field; };
+inline constexpr auto kResultFieldSlide = [](R& r) { return &r.slides.result_field; };
+inline constexpr auto kErrorMessageSlide = [](R& r) { return &r.slides.error_message; };
+inline constexpr auto kThemeSlide = [](R& r) { return &r.slides.theme; };
+inline constexpr auto kAboutSlide = [](R& r) { return &r.slides.about; };
 
 template <std::size_t K>
 constexpr auto keypad_key() {
-    return key_button<[](R& r) -> auto& { return r.keypad.keys[K]; }>("keypad_key");
+    return key_button<[](R& r) { return &r.keypad.keys[K]; }>("keypad_key");
 }
 
 inline constexpr auto kWindow = tk::element<&R::window>(
     "window",
     tk::element<&R::focus_scope>(
         "focus_scope",
-        tk::element<&R::top_row>(
-            "top_row",
-            key_button<[](R& r) -> auto& { return r.theme_key; }>("theme_key"),
-            key_button<[](R& r) -> auto& { return r.help_key; }>("help_key")),
+        tk::element<&R::top_row>("top_row", key_button<[](R& r) { return &r.theme_key; }>("theme_key"),
+                                 key_button<[](R& r) { return &r.help_key; }>("help_key")),
         tk::element<&R::main_column>(
-            "main_column",
-            tk::dynamic<[](R& r) -> auto& { return r.separators[0]; }>("separator_above_help"),
+            "main_column", tk::dynamic<[](R& r) { return &r.separators[0]; }>("separator_above_help"),
             tk::element<&R::help_panel>(
                 "help_panel",
                 tk::element<&R::help_clip>(
                     "help_clip",
                     tk::element<&R::header_row>(
-                        "header_row",
-                        key_button<[](R& r) -> auto& { return r.left_key; }>("left_key"),
+                        "header_row", key_button<[](R& r) { return &r.left_key; }>("left_key"),
                         tk::element<&R::slide_title, tk::kAccessible>("slide_title"),
-                        key_button<[](R& r) -> auto& { return r.right_key; }>("right_key")),
+                        key_button<[](R& r) { return &r.right_key; }>("right_key")),
                     tk::element<&R::slides_area>(
                         "slides_area",
                         tk::element<&R::slide_strip>(
                             "slide_strip", buttons_slide<kButtonsSlide>(), ui_structure_slide<kUiStructureSlide>(),
-                            input_field_slide<kInputFieldSlide>(), result_field_slide<kResultFieldSlide>(),
-                            error_message_slide<kErrorMessageSlide>(), theme_slide<kThemeSlide>(),
-                            about_slide<kAboutSlide>())))),
-            tk::dynamic<[](R& r) -> auto& { return r.separators[1]; }>("separator_below_help"),
-            expression_view<[](R& r) -> auto& { return r.input_field; }>("input_field"),
+                            input_field_slide<kInputFieldSlide>(),
+                            result_field_slide<kResultFieldSlide>(), error_message_slide<kErrorMessageSlide>(),
+                            theme_slide<kThemeSlide>(), about_slide<kAboutSlide>())))),
+            tk::dynamic<[](R& r) { return &r.separators[1]; }>("separator_below_help"),
+            expression_view<[](R& r) { return &r.input_field; }>("input_field"),
             tk::element<&R::result_field>("result_field",
                                           tk::element<&R::result_text_input, tk::kAccessible>("result_text")),
-            tk::dynamic<[](R& r) -> auto& { return r.separators[2]; }>("separator_above_error"),
+            tk::dynamic<[](R& r) { return &r.separators[2]; }>("separator_above_error"),
             tk::element<&R::error_field>(
                 "error_field",
                 tk::element<&R::error_clip>("error_clip", tk::element<&R::error_text_item>("error_text"))),
             tk::element<&R::closing_line>("closing_line")),
-        tk::component<[](R& r) -> auto& { return r.keypad.root; }>(
+        tk::component<[](R& r) { return &r.keypad.root; }>(
             "keypad", tk::each<kKeypadKeyCount>([]<std::size_t K>() { return keypad_key<K>(); }))));
 
 }  // namespace decl
-// clang-format on
 
 using WindowTree = tk::DeclaredTree<decl::kWindow>;
 

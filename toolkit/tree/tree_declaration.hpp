@@ -104,7 +104,7 @@ constexpr Declaration<1> dynamic(std::string_view name) {
         if constexpr (std::is_member_object_pointer_v<decltype(Locate)>) {
             return &(r.*Locate);
         } else {
-            return &Locate(r);
+            return Locate(r);
         }
     };
     return detail::nest<1>(e);

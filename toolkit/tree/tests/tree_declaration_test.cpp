@@ -34,9 +34,9 @@ struct Record {
 
 template <std::size_t K>
 consteval auto key() {
-    return tk::element<[](Record& r) -> tk::BorderRectangle& { return r.keys[K].rect; }>(
-        "key", tk::element<[](Record & r) -> auto& { return r.keys[K].touch; }>("touch"),
-        tk::dynamic<[](Record & r) -> auto& { return r.keys[K].label; }>("label"));
+    return tk::element<[](Record& r) { return &r.keys[K].rect; }>(
+        "key", tk::element<[](Record& r) { return &r.keys[K].touch; }>("touch"),
+        tk::dynamic<[](Record& r) { return &r.keys[K].label; }>("label"));
 }
 
 // window
