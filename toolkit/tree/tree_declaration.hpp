@@ -31,6 +31,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -348,17 +349,99 @@ public:
         throw "the node has no child of this name";
     }
 
-    // The interior of the element `name`: every node below it.
-    static consteval NodeRange interior(std::string_view name, std::uint32_t instance = 0) {
-        const std::uint32_t n = node(name, instance);
+    // How many copies of a family stand at `path`: one past the highest
+    // copy found there, 0 when nothing does.
+    static constexpr std::uint32_t copies(std::string_view path) {
+        std::uint32_t count = 0;
+        for (std::uint32_t e = 0; e < kCount; ++e) {
+            if (ends_in(e, path) && at(e).instance >= count) count = at(e).instance + 1;
+        }
+        return count;
+    }
+
+    // The nodes of copies 0 to N - 1 of the family at `path`, which must be
+    // all of its copies.
+    template <std::size_t N>
+    static consteval std::array<std::uint32_t, N> family(std::string_view path) {
+        if (copies(path) != N) throw "the family at this path has another number of copies";
+        std::array<std::uint32_t, N> out{};
+        for (std::uint32_t k = 0; k < N; ++k) out[k] = node(path, k);
+        return out;
+    }
+
+    // The interior of node n: every node below it.
+    static constexpr NodeRange interior_at(std::uint32_t n) {
         const std::uint32_t first = kFlat.first_child[n];
         return {n, first, kFlat.last_of_subtree[n], first - 1};
+    }
+
+    // The interior of the element `name`.
+    static consteval NodeRange interior(std::string_view name, std::uint32_t instance = 0) {
+        return interior_at(node(name, instance));
+    }
+
+    // What the element at `path` adds to the numbers of its own declaration
+    // to give this tree's (see `embeds`).
+    static consteval std::uint32_t base_of(std::string_view path, std::uint32_t instance = 0) {
+        return interior(path, instance).local_base;
+    }
+
+    // Whether `Part`, a tree numbered from an element's own declaration,
+    // stands at node `root` numbered as it numbers itself: its root at
+    // `root`, its node k at node k + base (the node before `root`'s first
+    // child), each with the same name, kind, accessibility, item kind,
+    // parent and children, and its dynamic nodes all at one offset.
+    template <class Part>
+    static consteval bool embeds(std::uint32_t root) {
+        const NodeRange range = interior_at(root);
+        if (range.end - range.first + 1 != Part::kNodeCount) return false;
+        bool have_offset = false;
+        std::uint32_t dyn_offset = 0;
+        for (std::uint32_t k = 0; k < Part::kNodeCount; ++k) {
+            const std::uint32_t n = k == 0 ? root : range.local_base + k;
+            const ItemTreeNode& here = nodes[n];
+            const ItemTreeNode& own = Part::nodes[k];
+            if (name_of(n) != Part::name_of(k) || here.kind != own.kind) return false;
+            if (k > 0 && here.parent != (own.parent == 0 ? root : range.local_base + own.parent)) return false;
+            if (own.is_dynamic()) {
+                if (!have_offset) dyn_offset = here.index - own.index;
+                have_offset = true;
+                if (here.index != own.index + dyn_offset) return false;
+                continue;
+            }
+            if (here.accessible != own.accessible || here.children_count != own.children_count ||
+                items[here.index].kind != Part::items[own.index].kind) {
+                return false;
+            }
+            if (own.children_count > 0 && here.first_child != range.local_base + own.first_child) return false;
+        }
+        return true;
     }
 
     // The declared name of node n, for messages and tests.
     static constexpr std::string_view name_of(std::uint32_t n) { return at(kFlat.element_of[n]).name; }
     static constexpr std::uint32_t instance_of(std::uint32_t n) { return at(kFlat.element_of[n]).instance; }
 };
+
+// A component's elements, declared once beside it as
+// `template <auto Self> static constexpr auto declaration()`, `Self` finding
+// the component in whatever record holds it. Its own tree numbers them from
+// that declaration alone, the component's root as node 0, so that each
+// element's number there is its local number wherever the component is
+// embedded (`DeclaredTree::embeds` checks it for a given place).
+template <class C>
+inline constexpr auto kOwnDeclaration = C::template declaration<[](C& c) { return &c; }>();
+template <class C>
+using ComponentTree = DeclaredTree<kOwnDeclaration<C>>;
+
+// Which copy of a family (its nodes, by copy) node n is, if any.
+template <std::size_t N>
+constexpr std::optional<std::size_t> copy_of(const std::array<std::uint32_t, N>& family, std::uint32_t n) {
+    for (std::size_t k = 0; k < N; ++k) {
+        if (family[k] == n) return k;
+    }
+    return std::nullopt;
+}
 
 // What an accessible item is to assistive technology, by its kind.
 constexpr AccessibleRole accessible_role_of(ItemKind kind) {
