@@ -112,10 +112,10 @@ Globals::Globals(tk::WindowAdapterSlot::Factory adapter_factory)
       theme(std::make_shared<Theme>()),
       adapter_slot(std::move(adapter_factory)) {}
 
-std::shared_ptr<Globals> make_globals(tk::WindowAdapterSlot::Factory adapter_factory) {
+std::shared_ptr<Globals> make_globals(std::int32_t slide_count, tk::WindowAdapterSlot::Factory adapter_factory) {
     auto globals = std::make_shared<Globals>(std::move(adapter_factory));
     globals->help_slides->globals = globals;
-    globals->help_slides->slide_count.set(7);
+    globals->help_slides->slide_count.set(slide_count);
     init_system_palette(*globals->system_palette, globals);
     init_theme(*globals->theme, globals);
     return globals;

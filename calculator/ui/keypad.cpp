@@ -1,9 +1,9 @@
 #include "keypad.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "toolkit/core/numeric.hpp"
-#include "window_tree.hpp"
 
 namespace calc::ui {
 namespace {
@@ -16,15 +16,20 @@ constexpr float kPadding = 15.0f;
 // Inside a key: around its content row.
 constexpr float kContentPadding = 10.0f;
 
+// The keypad numbered from its own declaration: local node k is its k-th
+// node below its root.
+using KeypadTree = tk::ComponentTree<Keypad>;
+constexpr auto kKeyNodes = KeypadTree::family<kKeypadKeyCount>("keypad_key");
+static_assert(std::ranges::all_of(kKeyNodes,
+                                  [](std::uint32_t n) { return KeypadTree::embeds<tk::ComponentTree<KeyButton>>(n); }));
+
 template <std::size_t... K>
-std::array<KeyButton, kKeypadKeyCount> make_keys(const PartHost& host,
-                                                 const std::array<KeyPartNodes, kKeypadKeyCount>& nodes,
-                                                 std::index_sequence<K...>) {
+std::array<KeyButton, kKeypadKeyCount> make_keys(const ComponentPlace& place, std::index_sequence<K...>) {
     const auto setup = [](const KeypadKey& key) {
         return KeyButtonSetup{std::string(key.label), key.icon ? icon_image(*key.icon) : tk::Image{}, kContentPadding,
                               std::nullopt};
     };
-    return {KeyButton(host, nodes[K], setup(kKeypadKeys[K]))...};
+    return {KeyButton({place.host, place.base + KeypadTree::base_at(kKeyNodes[K])}, setup(kKeypadKeys[K]))...};
 }
 
 std::vector<tk::GridCellRecord> cell_records() {
@@ -78,23 +83,22 @@ struct LocalNode {
 };
 
 constexpr auto kLocalNodes = [] {
-    constexpr tk::NodeRange range = node::kKeypadInterior;
-    std::array<LocalNode, range.end - range.local_base> nodes{};
-    for (std::uint32_t n = range.first; n < range.end; ++n) {
-        const std::string_view name = WindowTree::name_of(n);
+    std::array<LocalNode, KeypadTree::kNodeCount> nodes{};
+    for (std::uint32_t n = 1; n < KeypadTree::kNodeCount; ++n) {
+        const std::string_view name = KeypadTree::name_of(n);
         const LocalNode::What what = name == "keypad_key" ? LocalNode::What::Key
                                      : name == "touch"    ? LocalNode::What::Touch
                                                           : LocalNode::What::None;
-        const std::uint32_t key = what == LocalNode::What::Touch ? WindowTree::nodes[n].parent : n;
-        nodes[range.local(n)] = {what, WindowTree::cell_of(key)};
+        const std::uint32_t key = what == LocalNode::What::Touch ? KeypadTree::nodes[n].parent : n;
+        nodes[n] = {what, KeypadTree::cell_of(key)};
     }
     return nodes;
 }();
 
 }  // namespace
 
-Keypad::Keypad(const PartHost& h, const std::array<KeyPartNodes, kKeypadKeyCount>& part_nodes)
-    : keys(make_keys(h, part_nodes, std::make_index_sequence<kKeypadKeyCount>{})), host(h) {}
+Keypad::Keypad(const ComponentPlace& place)
+    : keys(make_keys(place, std::make_index_sequence<kKeypadKeyCount>{})), host(place.host) {}
 
 void init_keypad(Keypad& keypad) {
     Keypad* p = &keypad;

@@ -91,7 +91,7 @@ inline constexpr std::size_t kKeypadKeyCount = kKeypadKeys.size();
 using GridCells = std::shared_ptr<const std::vector<tk::GridCell>>;
 
 struct Keypad {
-    Keypad(const PartHost& host, const std::array<KeyPartNodes, kKeypadKeyCount>& part_nodes);
+    explicit Keypad(const ComponentPlace& place);
     Keypad(const Keypad&) = delete;
     Keypad& operator=(const Keypad&) = delete;
 
@@ -114,7 +114,21 @@ struct Keypad {
     std::array<KeyButton, kKeypadKeyCount> keys;
 
     const PartHost& host;
+
+    // The keypad's elements: its root and the keys in table order. `Self`
+    // finds the keypad in the record that holds it.
+    template <auto Self>
+    static constexpr auto declaration();
 };
+
+template <auto Self>
+constexpr auto Keypad::declaration() {
+    using R = tk::LocatedRecord<Self>;
+    return tk::component<[](R& r) { return &Self(r)->root; }>(
+        "keypad", tk::each<kKeypadKeyCount>([]<std::size_t K>() {
+            return KeyButton::declaration<[](R& r) { return &Self(r)->keys[K]; }>("keypad_key");
+        }));
+}
 
 // Attaches the grid's and every key's bindings and handlers; evaluates none.
 void init_keypad(Keypad& keypad);

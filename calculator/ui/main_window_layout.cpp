@@ -94,9 +94,9 @@ BoxCells help_column_cells(MainWindowRecord& r, Orientation orientation) {
     return {{header, tk::kCellDefaultLayoutInfo}, {}};
 }
 
-// Seven slides of exactly 300 side by side.
+// The slides side by side, each exactly 300.
 BoxCells strip_cells(MainWindowRecord&, Orientation) {
-    return {std::vector<LayoutInfo>(7, {kSlideWidth, 100.0f, kSlideWidth, 0.0f, kSlideWidth, 0.0f}), {}};
+    return {std::vector<LayoutInfo>(kSlideCount, {kSlideWidth, 100.0f, kSlideWidth, 0.0f, kSlideWidth, 0.0f}), {}};
 }
 
 // The result text, exactly as high as it is set.

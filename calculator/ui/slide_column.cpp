@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "slides.hpp"
 #include "support.hpp"
 #include "toolkit/core/numeric.hpp"
 #include "toolkit/layout/box_layout.hpp"

@@ -1,6 +1,6 @@
 // The help slide "UI Structure": a paragraph over a diagram of the window's areas.
-// Its record, where its elements hang in the window's tree, and its answers
-// by local node number (see slides.hpp).
+// Its record, its declaration, which numbers its elements locally, and its
+// answers by those numbers (see slides.hpp).
 #pragma once
 
 #include <array>
@@ -8,10 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "declare.hpp"
-#include "expression_view.hpp"
 #include "globals.hpp"
 #include "key_button.hpp"
+#include "slide_column.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
@@ -21,6 +20,9 @@
 namespace calc::ui {
 
 struct UiStructureSlide {
+    // It has no parts to place.
+    explicit UiStructureSlide(const ComponentPlace&) {}
+
     tk::EmptyItem root;
     tk::Text paragraph;
     tk::EmptyItem diagram_row;
@@ -32,33 +34,34 @@ struct UiStructureSlide {
 
     tk::Property<tk::LayoutCache> column;  // paragraph, diagram row
     tk::Property<tk::LayoutCache> diagram_layout;
+
+    // The slide's elements. `Self` finds the slide in the record that holds it.
+    template <auto Self>
+    static constexpr auto declaration();
 };
 
-namespace decl {
-// The slide's elements; `Slide` finds the slide in the window's record.
-template <auto Slide>
-constexpr auto ui_structure_slide() {
-    using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) { return &Slide(r)->root; }>(
-        "ui_structure_slide", tk::element<[](R& r) { return &Slide(r)->paragraph; }, tk::kAccessible>("paragraph"),
-        tk::element<[](R& r) { return &Slide(r)->diagram_row; }>(
+template <auto Self>
+constexpr auto UiStructureSlide::declaration() {
+    using R = tk::LocatedRecord<Self>;
+    return tk::component<[](R& r) { return &Self(r)->root; }>(
+        "ui_structure_slide", tk::element<[](R& r) { return &Self(r)->paragraph; }, tk::kAccessible>("paragraph"),
+        tk::element<[](R& r) { return &Self(r)->diagram_row; }>(
             "diagram_row",
-            tk::element<[](R& r) { return &Slide(r)->inner_row; }>(
+            tk::element<[](R& r) { return &Self(r)->inner_row; }>(
                 "diagram_inner_row",
-                tk::element<[](R& r) { return &Slide(r)->plate; }>(
+                tk::element<[](R& r) { return &Self(r)->plate; }>(
                     "diagram_plate",
-                    tk::element<[](R& r) { return &Slide(r)->diagram; }>(
-                        "diagram", tk::each<4>([]<std::size_t K>() {
-                            return tk::element<[](R& r) { return &Slide(r)->boxes[K]; }>(
+                    tk::element<[](R& r) { return &Self(r)->diagram; }>(
+                        "diagram", tk::each<tk::length_of(&UiStructureSlide::boxes)>([]<std::size_t K>() {
+                            return tk::element<[](R& r) { return &Self(r)->boxes[K]; }>(
                                 "diagram_box",
-                                tk::element<[](R& r) { return &Slide(r)->box_labels[K]; }, tk::kAccessible>("label"));
+                                tk::element<[](R& r) { return &Self(r)->box_labels[K]; }, tk::kAccessible>("label"));
                         }))))));
 }
-}  // namespace decl
 
-void init_ui_structure_slide(UiStructureSlide& slide, Globals& globals);
-tk::Rect ui_structure_slide_item_geometry(UiStructureSlide& slide, std::uint32_t local);
-std::optional<std::string> ui_structure_slide_accessible_text(UiStructureSlide& slide, std::uint32_t local,
-                                                              tk::AccessibleStringProperty what);
+void init_slide(UiStructureSlide& slide, Globals& globals);
+tk::Rect slide_item_geometry(UiStructureSlide& slide, std::uint32_t local);
+std::optional<std::string> slide_accessible_text(UiStructureSlide& slide, std::uint32_t local,
+                                                 tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

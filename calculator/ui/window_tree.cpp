@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "icons.hpp"
@@ -177,23 +179,35 @@ constexpr tk::Size kThemeKeySize{90.0f, 30.0f};
 constexpr tk::Size kHelpKeySize{60.0f, 30.0f};
 constexpr tk::Size kHeaderKeySize{50.0f, 50.0f};
 
+// Each component numbers itself from its own declaration: the numbers the
+// window gives it.
+static_assert([]<std::size_t... K>(std::index_sequence<K...>) {
+    return (WindowTree::embeds<tk::ComponentTree<std::tuple_element_t<K, HelpSlidesRecord>>>(node::kSlides[K]) && ...);
+}(std::make_index_sequence<kSlideCount>{}));
+static_assert(WindowTree::embeds<tk::ComponentTree<ExpressionView>>(node::kInputField));
+static_assert(WindowTree::embeds<tk::ComponentTree<Keypad>>(node::kKeypad));
+static_assert(std::ranges::all_of(std::array{node::kThemeKey, node::kHelpKey, node::kLeftKey, node::kRightKey},
+                                  [](std::uint32_t n) { return WindowTree::embeds<tk::ComponentTree<KeyButton>>(n); }));
+
+// Where each component stands in the window's tree.
+ComponentPlace place_of(const PartHost& host, std::uint32_t node) { return {host, WindowTree::base_at(node)}; }
+
 template <std::size_t... K>
-std::array<KeyPartNodes, kKeypadKeyCount> keypad_part_nodes(std::index_sequence<K...>) {
-    return {key_part_nodes("keypad_key", K)...};
+auto slide_places(const PartHost& host, std::index_sequence<K...>) {
+    return std::tuple{place_of(host, node::kSlides[K])...};
 }
 
 }  // namespace
 
 MainWindowRecord::MainWindowRecord(std::shared_ptr<Globals> globals)
     : host{{}, std::move(globals)},
-      theme_key(host, key_part_nodes("theme_key"), {"", icon_image(Icon::Palette), 1.0f, kThemeKeySize}),
-      help_key(host, key_part_nodes("help_key"), {"", icon_image(Icon::Information), 1.0f, kHelpKeySize}),
-      left_key(host, key_part_nodes("left_key"), {"", icon_image(Icon::ChevronLeft), 10.0f, kHeaderKeySize}),
-      right_key(host, key_part_nodes("right_key"), {"", icon_image(Icon::ChevronRight), 10.0f, kHeaderKeySize}),
-      slides(host, {key_part_nodes("example_key", 0), key_part_nodes("example_key", 1)},
-             WindowTree::node("example_view/pieces"), key_part_nodes("theme_button")),
-      input_field(host, WindowTree::node("input_field/pieces")),
-      keypad(host, keypad_part_nodes(std::make_index_sequence<kKeypadKeyCount>{})),
+      theme_key(place_of(host, node::kThemeKey), {"", icon_image(Icon::Palette), 1.0f, kThemeKeySize}),
+      help_key(place_of(host, node::kHelpKey), {"", icon_image(Icon::Information), 1.0f, kHelpKeySize}),
+      left_key(place_of(host, node::kLeftKey), {"", icon_image(Icon::ChevronLeft), 10.0f, kHeaderKeySize}),
+      right_key(place_of(host, node::kRightKey), {"", icon_image(Icon::ChevronRight), 10.0f, kHeaderKeySize}),
+      slides(slide_places(host, std::make_index_sequence<kSlideCount>{})),
+      input_field(place_of(host, node::kInputField)),
+      keypad(place_of(host, node::kKeypad)),
       separators{tk::Conditional([this] { return make_separator(*this, cell::kSeparator1, node::kSeparator1); }),
                  tk::Conditional([this] { return make_separator(*this, cell::kSeparator2, node::kSeparator2); }),
                  tk::Conditional([this] { return make_separator(*this, cell::kSeparator3, node::kSeparator3); })} {}

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -128,6 +129,13 @@ template <std::size_t N>
 constexpr Declaration<N> nth(std::uint32_t k, Declaration<N> declaration) {
     for (DeclaredElement& e : declaration.elements) e.instance = k;
     return declaration;
+}
+
+// The length of a record's array member: the number of copies of a family
+// declared one per entry, `each<length_of(&Record::keys)>(...)`.
+template <class Record, class Array>
+constexpr std::size_t length_of(Array Record::*) {
+    return std::tuple_size_v<Array>;
 }
 
 // A family of N alike siblings: `make.template operator()<K>()` declares copy K.
@@ -380,19 +388,22 @@ public:
         return interior_at(node(name, instance));
     }
 
-    // What the element at `path` adds to the numbers of its own declaration
-    // to give this tree's (see `embeds`).
+    // What node n adds to the numbers of its element's own declaration to
+    // give this tree's (see `embeds`).
+    static constexpr std::uint32_t base_at(std::uint32_t n) { return interior_at(n).local_base; }
+
+    // The same for the element at `path`.
     static consteval std::uint32_t base_of(std::string_view path, std::uint32_t instance = 0) {
-        return interior(path, instance).local_base;
+        return base_at(node(path, instance));
     }
 
     // Whether `Part`, a tree numbered from an element's own declaration,
     // stands at node `root` numbered as it numbers itself: its root at
-    // `root`, its node k at node k + base (the node before `root`'s first
-    // child), each with the same name, kind, accessibility, item kind,
-    // parent and children, and its dynamic nodes all at one offset.
+    // `root`, its node k at node k + base_at(root), each with the same name,
+    // kind, accessibility, item kind, parent and children, and its dynamic
+    // nodes all at one offset.
     template <class Part>
-    static consteval bool embeds(std::uint32_t root) {
+    static constexpr bool embeds(std::uint32_t root) {
         const NodeRange range = interior_at(root);
         if (range.end - range.first + 1 != Part::kNodeCount) return false;
         bool have_offset = false;
@@ -401,7 +412,8 @@ public:
             const std::uint32_t n = k == 0 ? root : range.local_base + k;
             const ItemTreeNode& here = nodes[n];
             const ItemTreeNode& own = Part::nodes[k];
-            if (name_of(n) != Part::name_of(k) || here.kind != own.kind) return false;
+            // The root's name is its embedder's to give.
+            if ((k > 0 && name_of(n) != Part::name_of(k)) || here.kind != own.kind) return false;
             if (k > 0 && here.parent != (own.parent == 0 ? root : range.local_base + own.parent)) return false;
             if (own.is_dynamic()) {
                 if (!have_offset) dyn_offset = here.index - own.index;
