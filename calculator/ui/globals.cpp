@@ -1,7 +1,5 @@
 #include "globals.hpp"
 
-#include "support.hpp"
-
 #include <array>
 #include <cmath>
 #include <functional>

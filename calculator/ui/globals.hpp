@@ -61,6 +61,9 @@ struct Globals {
     explicit Globals(tk::WindowAdapterSlot::Factory adapter_factory);
 };
 
+// Measures texts as the window draws them; creates the adapter if needed.
+tk::TextMeasurer& text_measurer(Globals& globals);
+
 // Makes the three globals with their values and bindings, in the order the
 // window's creation needs: slides (`slide_count` of them), then the system
 // palette, then the theme with its mode tracker already recording 0.

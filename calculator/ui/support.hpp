@@ -1,6 +1,6 @@
 // Small helpers shared by the window's components: animation parameters,
-// text measurement through the window's adapter, and binding wrappers that
-// hold their tree weakly.
+// text measurement as the window draws, and binding wrappers that hold their
+// tree weakly.
 #pragma once
 
 #include <cmath>
@@ -19,9 +19,6 @@ namespace calc::ui {
 
 inline constexpr tk::AnimationParams kAnimation100ms{0, 100, 1.0f, tk::AnimationDirection::Normal};
 inline constexpr tk::AnimationParams kAnimation200ms{0, 200, 1.0f, tk::AnimationDirection::Normal};
-
-// Measures texts as the window draws them; creates the adapter if needed.
-tk::TextMeasurer& text_measurer(Globals& globals);
 
 // A text item's own layout info along one axis, measured as the window draws
 // it. It reads the text's width only to wrap at it, so a text that does not
