@@ -228,17 +228,25 @@ class DeclaredTree {
 
     // Names are scoped by their parent: siblings differ by name or by copy.
     static constexpr bool names_unique_among_siblings() {
-        for (std::uint32_t a = 1; a < kCount; ++a) {
-            for (std::uint32_t b = a + 1; b < kCount; ++b) {
-                if (at(a).name == at(b).name && at(a).instance == at(b).instance &&
-                    parent_element(a) == parent_element(b)) {
-                    return false;
+        for (std::uint32_t n = 0; n < kCount; ++n) {
+            const std::uint32_t first = kFlat.first_child[n];
+            const std::uint32_t end = first + kFlat.child_count[n];
+            for (std::uint32_t a = first; a < end; ++a) {
+                const DeclaredElement& x = at(kFlat.element_of[a]);
+                for (std::uint32_t b = a + 1; b < end; ++b) {
+                    const DeclaredElement& y = at(kFlat.element_of[b]);
+                    if (x.name == y.name && x.instance == y.instance) return false;
                 }
             }
         }
         return true;
     }
     static_assert(names_unique_among_siblings(), "two siblings of the declaration share a name");
+
+    static constexpr std::string_view last_segment(std::string_view path) {
+        const std::size_t slash = path.rfind('/');
+        return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    }
 
     // Whether element e stands at `path`: its last segment is e's name, and
     // each segment before it names an element further up ("key/icon" is an
@@ -307,9 +315,10 @@ public:
     // whose name, with its ancestors', ends in the path; kNotFound when none
     // does, kAmbiguous when several do.
     static constexpr std::uint32_t find(std::string_view path, std::uint32_t instance = 0) {
+        const std::string_view last = last_segment(path);
         std::uint32_t found = kNotFound;
         for (std::uint32_t e = 0; e < kCount; ++e) {
-            if (at(e).instance != instance || !ends_in(e, path)) continue;
+            if (at(e).instance != instance || at(e).name != last || !ends_in(e, path)) continue;
             if (found != kNotFound) return kAmbiguous;
             found = kFlat.node_of[e];
         }
@@ -357,23 +366,23 @@ public:
         throw "the node has no child of this name";
     }
 
-    // How many copies of a family stand at `path`: one past the highest
-    // copy found there, 0 when nothing does.
-    static constexpr std::uint32_t copies(std::string_view path) {
-        std::uint32_t count = 0;
-        for (std::uint32_t e = 0; e < kCount; ++e) {
-            if (ends_in(e, path) && at(e).instance >= count) count = at(e).instance + 1;
-        }
-        return count;
-    }
-
     // The nodes of copies 0 to N - 1 of the family at `path`, which must be
     // all of its copies.
     template <std::size_t N>
     static consteval std::array<std::uint32_t, N> family(std::string_view path) {
-        if (copies(path) != N) throw "the family at this path has another number of copies";
         std::array<std::uint32_t, N> out{};
-        for (std::uint32_t k = 0; k < N; ++k) out[k] = node(path, k);
+        std::array<bool, N> seen{};
+        const std::string_view last = last_segment(path);
+        for (std::uint32_t e = 0; e < kCount; ++e) {
+            if (at(e).name != last || !ends_in(e, path)) continue;
+            if (at(e).instance >= N) throw "the family at this path has more copies";
+            if (seen[at(e).instance]) throw "several elements end in this path: name their parent too";
+            out[at(e).instance] = kFlat.node_of[e];
+            seen[at(e).instance] = true;
+        }
+        for (const bool found : seen) {
+            if (!found) throw "the family at this path has fewer copies";
+        }
         return out;
     }
 

@@ -126,7 +126,6 @@ TEST(TreeDeclaration, NamesFamiliesAndComponentsComeOutOfTheDeclaration) {
     static_assert(Tree::cell("key/label", 1) == 1);
     static_assert(Tree::cell("tooltip") == 2);
     // A family's copies, all of them, in copy order.
-    static_assert(Tree::copies("key/touch") == 3 && Tree::copies("title") == 1 && Tree::copies("nothing") == 0);
     static_assert(Tree::family<3>("key/touch") == std::array<std::uint32_t, 3>{10, 12, 14});
     static_assert(tk::copy_of(Tree::family<3>("key"), 8) == 1);
     static_assert(!tk::copy_of(Tree::family<3>("key"), 10));
