@@ -55,7 +55,7 @@ constexpr KeypadKey icon(Icon icon, std::string_view key_bind, std::string_view 
 // The keys in grid order, row by row. The codes are what the key-input
 // handler reads: letters in lower case, Backspace, Delete, a line feed, and
 // the program's own left and right.
-inline constexpr std::array<KeypadKey, 29> kKeypadKeys{{
+inline constexpr auto kKeypadKeys = std::to_array<KeypadKey>({
     keys::first("x!", "T", "t"),
     keys::icon(Icon::ChevronLeft, "\u21E6", "\uFAD0"),
     keys::icon(Icon::ChevronRight, "\u21E8", "\uFAD1"),
@@ -85,8 +85,9 @@ inline constexpr std::array<KeypadKey, 29> kKeypadKeys{{
     keys::key("0", "0", "0"),
     keys::key("\u03C0", "P", "p"),
     {"=", "\u21B5", "\n", true, std::nullopt, false, 3.0f, 2.0f},
-}};
+});
 inline constexpr std::size_t kKeypadKeyCount = kKeypadKeys.size();
+static_assert(kKeypadKeyCount == 29, "the keypad's grid has 29 keys");
 
 using GridCells = std::shared_ptr<const std::vector<tk::GridCell>>;
 

@@ -11,6 +11,7 @@
 #include "globals.hpp"
 #include "key_button.hpp"
 #include "slide_column.hpp"
+#include "slide_content.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
@@ -24,7 +25,7 @@ struct AboutSlide {
     explicit AboutSlide(const ComponentPlace&) {}
 
     tk::EmptyItem root;
-    std::array<tk::Text, 3> paragraphs;
+    std::array<tk::Text, slides::kAboutParagraphs.size()> paragraphs;
 
     tk::Property<tk::LayoutCache> column;
 

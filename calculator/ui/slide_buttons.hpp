@@ -11,6 +11,7 @@
 #include "globals.hpp"
 #include "key_button.hpp"
 #include "slide_column.hpp"
+#include "slide_content.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
@@ -26,7 +27,7 @@ struct ButtonsSlide {
     tk::EmptyItem examples_row;
     tk::EmptyItem paragraph_column;
     std::array<KeyButton, 2> example_keys;  // ordinary look, then accent look
-    std::array<tk::Text, 3> paragraphs;
+    std::array<tk::Text, slides::kButtonsParagraphs.size()> paragraphs;
 
     tk::Property<tk::LayoutCache> column;  // examples row, paragraph column
     tk::Property<tk::LayoutCache> row;     // the two keys along x

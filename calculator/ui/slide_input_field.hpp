@@ -12,6 +12,7 @@
 #include "globals.hpp"
 #include "key_button.hpp"
 #include "slide_column.hpp"
+#include "slide_content.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
@@ -27,7 +28,7 @@ struct InputFieldSlide {
     tk::EmptyItem example_row;
     tk::Rectangle example_frame;
     ExpressionView example_view;
-    std::array<tk::Text, 4> paragraphs;
+    std::array<tk::Text, slides::kInputFieldParagraphs.size()> paragraphs;
 
     tk::Property<tk::LayoutCache> column;  // example row, four paragraphs
 

@@ -11,6 +11,7 @@
 #include "globals.hpp"
 #include "key_button.hpp"
 #include "slide_column.hpp"
+#include "slide_content.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
@@ -31,8 +32,8 @@ struct ResultFieldSlide {
     };
     tk::EmptyItem root;
     // The column's order: paragraph, paragraph, example, paragraph, example.
-    std::array<tk::Text, 3> paragraphs;
-    std::array<Example, 2> examples;
+    std::array<tk::Text, slides::kResultFieldParagraphs.size()> paragraphs;
+    std::array<Example, slides::kExampleResults.size()> examples;
 
     tk::Property<tk::LayoutCache> column;
 

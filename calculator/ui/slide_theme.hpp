@@ -11,6 +11,7 @@
 #include "globals.hpp"
 #include "key_button.hpp"
 #include "slide_column.hpp"
+#include "slide_content.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
@@ -26,7 +27,7 @@ struct ThemeSlide {
     tk::EmptyItem key_row;
     tk::Rectangle frame;
     KeyButton theme_button;
-    std::array<tk::Text, 2> paragraphs;
+    std::array<tk::Text, slides::kThemeParagraphs.size()> paragraphs;
 
     tk::Property<std::string> theme_name;
     tk::Property<tk::LayoutCache> column;  // key row, two paragraphs

@@ -11,6 +11,7 @@
 #include "globals.hpp"
 #include "key_button.hpp"
 #include "slide_column.hpp"
+#include "slide_content.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
@@ -29,8 +30,8 @@ struct UiStructureSlide {
     tk::EmptyItem inner_row;
     tk::Rectangle plate;
     tk::EmptyItem diagram;
-    std::array<tk::BorderRectangle, 4> boxes;
-    std::array<tk::SimpleText, 4> box_labels;
+    std::array<tk::BorderRectangle, slides::kDiagramLabels.size()> boxes;
+    std::array<tk::SimpleText, slides::kDiagramLabels.size()> box_labels;
 
     tk::Property<tk::LayoutCache> column;  // paragraph, diagram row
     tk::Property<tk::LayoutCache> diagram_layout;
