@@ -34,7 +34,7 @@ struct Piece : PartTree<PieceRecord, &PieceRecord::text, tk::AccessibleRole::Tex
         // Neither stretches nor shrinks: exactly as wide as its text, which
         // its width already holds.
         const float width = r.text.width.get();
-        return {width, 100.0f, width, 0.0f, width, 0.0f};
+        return {.max = width, .min = width, .preferred = width};
     }
     static tk::Rect item_geometry(Record& r, std::uint32_t index) {
         if (index != 0) return {};
@@ -150,7 +150,7 @@ void init_expression_view(ExpressionView& view) {
     view.row_layout.set_binding([v] {
         const std::vector<tk::LayoutInfo> cells = row_cells(*v);
         return tk::solve_box_layout(
-            tk::BoxLayoutData{v->content_width.get(), 0.0f, 0.0f, 0.0f, tk::LayoutAlignment::Stretch, cells, {}});
+            {.size = v->content_width.get(), .alignment = tk::LayoutAlignment::Stretch, .cells = cells, .groups = {}});
     });
     view.content_width.set_binding([v] {
         const std::vector<tk::LayoutInfo> cells = row_cells(*v);

@@ -278,8 +278,13 @@ void init_key_button(KeyButton& key) {
     const float padding = key.setup.content_padding;
     key.content_layout.set_binding([k, padding] {
         const RowCells row = content_cells(*k, tk::Orientation::Horizontal);
-        return tk::solve_box_layout(tk::BoxLayoutData{k->width.get(), 5.0f, padding, padding,
-                                                      tk::LayoutAlignment::Center, row.cells, row.groups});
+        return tk::solve_box_layout({.size = k->width.get(),
+                                     .spacing = 5.0f,
+                                     .padding_before = padding,
+                                     .padding_after = padding,
+                                     .alignment = tk::LayoutAlignment::Center,
+                                     .cells = row.cells,
+                                     .groups = row.groups});
     });
     key.content_info_horizontal.set_binding([k, padding] {
         const RowCells row = content_cells(*k, tk::Orientation::Horizontal);

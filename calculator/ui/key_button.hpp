@@ -41,12 +41,12 @@ struct ComponentPlace {
 
 // The key's constants: what every user sets once.
 struct KeyButtonSetup {
-    std::string label;
-    tk::Image icon;
+    std::string label{};
+    tk::Image icon{};
     float content_padding = 10.0f;
     // A key outside the keypad is as large as it is declared here, once;
     // a keypad key takes the size of its grid cell.
-    std::optional<tk::Size> size;
+    std::optional<tk::Size> size{};
 };
 
 struct KeyButton {

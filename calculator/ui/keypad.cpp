@@ -26,8 +26,9 @@ static_assert(std::ranges::all_of(kKeyNodes,
 template <std::size_t... K>
 std::array<KeyButton, kKeypadKeyCount> make_keys(const ComponentPlace& place, std::index_sequence<K...>) {
     const auto setup = [](const KeypadKey& key) {
-        return KeyButtonSetup{std::string(key.label), key.icon ? icon_image(*key.icon) : tk::Image{}, kContentPadding,
-                              std::nullopt};
+        return KeyButtonSetup{.label = std::string(key.label),
+                              .icon = key.icon ? icon_image(*key.icon) : tk::Image{},
+                              .content_padding = kContentPadding};
     };
     return {KeyButton({place.host, place.base + KeypadTree::base_at(kKeyNodes[K])}, setup(kKeypadKeys[K]))...};
 }
@@ -35,7 +36,7 @@ std::array<KeyButton, kKeypadKeyCount> make_keys(const ComponentPlace& place, st
 std::vector<tk::GridCellRecord> cell_records() {
     std::vector<tk::GridCellRecord> records;
     for (const KeypadKey& key : kKeypadKeys) {
-        records.push_back({key.new_row, key.column, tk::kGridAuto, key.column_span, 1.0f});
+        records.push_back({.new_row = key.new_row, .column = key.column, .column_span = key.column_span});
     }
     return records;
 }
@@ -45,9 +46,12 @@ std::vector<tk::GridCellRecord> cell_records() {
 // width at all: the columns share the keypad's width.
 LayoutInfo cell_constraint(const LayoutInfo& row, Orientation orientation) {
     const bool along_x = orientation == Orientation::Horizontal;
-    return {tk::min_ignoring_nan(row.max, tk::kUnboundedMax),           tk::min_ignoring_nan(row.max_percent, 100.0f),
-            along_x ? 0.0f : tk::max_ignoring_nan(row.min, 0.0f),       tk::max_ignoring_nan(row.min_percent, 0.0f),
-            along_x ? 0.0f : tk::max_ignoring_nan(row.preferred, 0.0f), tk::min_ignoring_nan(row.stretch, 1.0f)};
+    return {.max = tk::min_ignoring_nan(row.max, tk::kUnboundedMax),
+            .max_percent = tk::min_ignoring_nan(row.max_percent, 100.0f),
+            .min = along_x ? 0.0f : tk::max_ignoring_nan(row.min, 0.0f),
+            .min_percent = tk::max_ignoring_nan(row.min_percent, 0.0f),
+            .preferred = along_x ? 0.0f : tk::max_ignoring_nan(row.preferred, 0.0f),
+            .stretch = tk::min_ignoring_nan(row.stretch, 1.0f)};
 }
 
 std::array<LayoutInfo, kKeypadKeyCount> cell_constraints(Keypad& keypad, Orientation orientation) {
@@ -64,8 +68,9 @@ std::array<LayoutInfo, kKeypadKeyCount> cell_constraints(Keypad& keypad, Orienta
 tk::LayoutCache solve(Keypad& keypad, Orientation orientation) {
     const GridCells cells = keypad.cells.get();
     const float size = orientation == Orientation::Horizontal ? keypad.width.get() : keypad.height.get();
-    return tk::solve_grid_layout({size, kSpacing, kPadding, kPadding, *cells}, cell_constraints(keypad, orientation),
-                                 orientation);
+    return tk::solve_grid_layout(
+        {.size = size, .spacing = kSpacing, .padding_before = kPadding, .padding_after = kPadding, .cells = *cells},
+        cell_constraints(keypad, orientation), orientation);
 }
 
 LayoutInfo grid_info(Keypad& keypad, Orientation orientation) {

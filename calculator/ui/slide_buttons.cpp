@@ -32,7 +32,7 @@ constexpr float kParagraphColumnSpacing = 10.0f;
 
 KeyButton example_key(const ComponentPlace& place, std::size_t k) {
     return KeyButton({place.host, place.base + Tree::base_at(kKeys[k])},
-                     {std::string(slides::kExampleLabel), tk::Image{}, 10.0f, kExampleKeySize});
+                     {.label = std::string(slides::kExampleLabel), .content_padding = 10.0f, .size = kExampleKeySize});
 }
 }  // namespace
 
@@ -51,18 +51,21 @@ void init_slide(ButtonsSlide& s, Globals& g) {
     s.row.set_binding([p] {
         std::vector<tk::LayoutInfo> cells;
         for (KeyButton& key : p->example_keys) cells.push_back(fixed_key_cell(key, tk::Orientation::Horizontal));
-        return tk::solve_box_layout(
-            tk::BoxLayoutData{col::kCellWidth, 50.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, cells, {}});
+        return tk::solve_box_layout({.size = col::kCellWidth,
+                                     .spacing = 50.0f,
+                                     .alignment = tk::LayoutAlignment::Center,
+                                     .cells = cells,
+                                     .groups = {}});
     });
     s.paragraph_layout.set_binding([p, &g] {
         const std::vector<tk::LayoutInfo> cells = col::paragraph_heights(p->paragraphs, g);
-        return tk::solve_box_layout(tk::BoxLayoutData{p->column.get().size(Tree::cell_of(kParagraphColumn)),
-                                                      kParagraphColumnSpacing,
-                                                      kParagraphColumnPadding,
-                                                      kParagraphColumnPadding,
-                                                      tk::LayoutAlignment::Stretch,
-                                                      cells,
-                                                      {}});
+        return tk::solve_box_layout({.size = p->column.get().size(Tree::cell_of(kParagraphColumn)),
+                                     .spacing = kParagraphColumnSpacing,
+                                     .padding_before = kParagraphColumnPadding,
+                                     .padding_after = kParagraphColumnPadding,
+                                     .alignment = tk::LayoutAlignment::Stretch,
+                                     .cells = cells,
+                                     .groups = {}});
     });
     s.column.set_binding([p, &g] {
         const std::vector<tk::LayoutInfo> cells = col::paragraph_heights(p->paragraphs, g);

@@ -29,7 +29,7 @@ constexpr float kThemeFrameWidth = kThemeButtonSize.width + 10.0f;
 
 ThemeSlide::ThemeSlide(const ComponentPlace& place)
     : theme_button({place.host, place.base + Tree::base_at(kKey)},
-                   {"", icon_image(Icon::Palette), 1.0f, kThemeButtonSize}) {}
+                   {.icon = icon_image(Icon::Palette), .content_padding = 1.0f, .size = kThemeButtonSize}) {}
 
 void init_slide(ThemeSlide& s, Globals& g) {
     Theme* theme = g.theme.get();

@@ -49,7 +49,7 @@ void init_slide(UiStructureSlide& s, Globals& g) {
         const std::vector<tk::LayoutInfo> cells{col::fixed(kSmallBoxHeight), col::fixed(kSmallBoxHeight),
                                                 col::fixed(kSmallBoxHeight), tk::kCellDefaultLayoutInfo};
         return tk::solve_box_layout(
-            tk::BoxLayoutData{kDiagramHeight, 0.0f, 0.0f, 0.0f, tk::LayoutAlignment::Stretch, cells, {}});
+            {.size = kDiagramHeight, .alignment = tk::LayoutAlignment::Stretch, .cells = cells, .groups = {}});
     });
     // The error message's box in the error colours, the others bare.
     constexpr std::size_t kErrorBox = 2;

@@ -17,8 +17,10 @@
 
 namespace calc::ui {
 
-inline constexpr tk::AnimationParams kAnimation100ms{0, 100, 1.0f, tk::AnimationDirection::Normal};
-inline constexpr tk::AnimationParams kAnimation200ms{0, 200, 1.0f, tk::AnimationDirection::Normal};
+inline constexpr tk::AnimationParams kAnimation100ms{
+    .delay_ms = 0, .duration_ms = 100, .iterations = 1.0f, .direction = tk::AnimationDirection::Normal};
+inline constexpr tk::AnimationParams kAnimation200ms{
+    .delay_ms = 0, .duration_ms = 200, .iterations = 1.0f, .direction = tk::AnimationDirection::Normal};
 
 // A text item's own layout info along one axis, measured as the window draws
 // it. It reads the text's width only to wrap at it, so a text that does not

@@ -34,7 +34,7 @@ struct SeparatorRecord {
 
 struct Separator : PartTree<SeparatorRecord, &SeparatorRecord::line, tk::AccessibleRole::None> {
     static LayoutInfo layout_info(Record&, Orientation orientation) {
-        if (orientation == Orientation::Vertical) return {1.0f, 100.0f, 1.0f, 0.0f, 0.0f, 1.0f};
+        if (orientation == Orientation::Vertical) return {.max = 1.0f, .min = 1.0f, .stretch = 1.0f};
         return tk::kCellDefaultLayoutInfo;
     }
     static tk::Rect item_geometry(Record& r, std::uint32_t index) {
@@ -201,10 +201,14 @@ auto slide_places(const PartHost& host, std::index_sequence<K...>) {
 
 MainWindowRecord::MainWindowRecord(std::shared_ptr<Globals> globals)
     : host{{}, std::move(globals)},
-      theme_key(place_of(host, node::kThemeKey), {"", icon_image(Icon::Palette), 1.0f, kThemeKeySize}),
-      help_key(place_of(host, node::kHelpKey), {"", icon_image(Icon::Information), 1.0f, kHelpKeySize}),
-      left_key(place_of(host, node::kLeftKey), {"", icon_image(Icon::ChevronLeft), 10.0f, kHeaderKeySize}),
-      right_key(place_of(host, node::kRightKey), {"", icon_image(Icon::ChevronRight), 10.0f, kHeaderKeySize}),
+      theme_key(place_of(host, node::kThemeKey),
+                {.icon = icon_image(Icon::Palette), .content_padding = 1.0f, .size = kThemeKeySize}),
+      help_key(place_of(host, node::kHelpKey),
+               {.icon = icon_image(Icon::Information), .content_padding = 1.0f, .size = kHelpKeySize}),
+      left_key(place_of(host, node::kLeftKey),
+               {.icon = icon_image(Icon::ChevronLeft), .content_padding = 10.0f, .size = kHeaderKeySize}),
+      right_key(place_of(host, node::kRightKey),
+                {.icon = icon_image(Icon::ChevronRight), .content_padding = 10.0f, .size = kHeaderKeySize}),
       slides(slide_places(host, std::make_index_sequence<kSlideCount>{})),
       input_field(place_of(host, node::kInputField)),
       keypad(place_of(host, node::kKeypad)),
