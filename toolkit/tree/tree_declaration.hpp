@@ -172,6 +172,10 @@ class DeclaredTree {
         std::array<std::uint32_t, kCount> child_count{};      // by node
         std::array<std::uint32_t, kCount> dyn_index{};        // by node
         std::array<std::uint32_t, kCount> last_of_subtree{};  // by node: one past
+        // By element: what lookups by name read, so that a lookup made while
+        // the program runs needs the names alone, not the items' locators.
+        std::array<std::string_view, kCount> name{};
+        std::array<std::uint32_t, kCount> instance{};
         std::uint32_t dynamic_count = 0;
     };
 
@@ -215,7 +219,11 @@ class DeclaredTree {
         f.node_of[0] = 0;
         std::uint32_t next = 1;
         number_nodes(f, 0, next);
-        for (std::uint32_t e = 0; e < kCount; ++e) f.element_of[f.node_of[e]] = e;
+        for (std::uint32_t e = 0; e < kCount; ++e) {
+            f.element_of[f.node_of[e]] = e;
+            f.name[e] = at(e).name;
+            f.instance[e] = at(e).instance;
+        }
         number_dynamic(f, 0);
         return f;
     }
@@ -232,10 +240,10 @@ class DeclaredTree {
             const std::uint32_t first = kFlat.first_child[n];
             const std::uint32_t end = first + kFlat.child_count[n];
             for (std::uint32_t a = first; a < end; ++a) {
-                const DeclaredElement& x = at(kFlat.element_of[a]);
+                const std::uint32_t x = kFlat.element_of[a];
                 for (std::uint32_t b = a + 1; b < end; ++b) {
-                    const DeclaredElement& y = at(kFlat.element_of[b]);
-                    if (x.name == y.name && x.instance == y.instance) return false;
+                    const std::uint32_t y = kFlat.element_of[b];
+                    if (kFlat.name[x] == kFlat.name[y] && kFlat.instance[x] == kFlat.instance[y]) return false;
                 }
             }
         }
@@ -253,7 +261,7 @@ class DeclaredTree {
     // element "icon" below one named "key", wherever that stands).
     static constexpr bool ends_in(std::uint32_t e, std::string_view path) {
         std::size_t slash = path.rfind('/');
-        if (at(e).name != (slash == std::string_view::npos ? path : path.substr(slash + 1))) return false;
+        if (kFlat.name[e] != (slash == std::string_view::npos ? path : path.substr(slash + 1))) return false;
         while (slash != std::string_view::npos) {
             path = path.substr(0, slash);
             slash = path.rfind('/');
@@ -261,7 +269,7 @@ class DeclaredTree {
             do {
                 if (e == 0) return false;
                 e = parent_element(e);
-            } while (at(e).name != segment);
+            } while (kFlat.name[e] != segment);
         }
         return true;
     }
@@ -318,7 +326,7 @@ public:
         const std::string_view last = last_segment(path);
         std::uint32_t found = kNotFound;
         for (std::uint32_t e = 0; e < kCount; ++e) {
-            if (at(e).instance != instance || at(e).name != last || !ends_in(e, path)) continue;
+            if (kFlat.instance[e] != instance || kFlat.name[e] != last || !ends_in(e, path)) continue;
             if (found != kNotFound) return kAmbiguous;
             found = kFlat.node_of[e];
         }
@@ -374,11 +382,12 @@ public:
         std::array<bool, N> seen{};
         const std::string_view last = last_segment(path);
         for (std::uint32_t e = 0; e < kCount; ++e) {
-            if (at(e).name != last || !ends_in(e, path)) continue;
-            if (at(e).instance >= N) throw "the family at this path has more copies";
-            if (seen[at(e).instance]) throw "several elements end in this path: name their parent too";
-            out[at(e).instance] = kFlat.node_of[e];
-            seen[at(e).instance] = true;
+            if (kFlat.name[e] != last || !ends_in(e, path)) continue;
+            const std::uint32_t k = kFlat.instance[e];
+            if (k >= N) throw "the family at this path has more copies";
+            if (seen[k]) throw "several elements end in this path: name their parent too";
+            out[k] = kFlat.node_of[e];
+            seen[k] = true;
         }
         for (const bool found : seen) {
             if (!found) throw "the family at this path has fewer copies";
@@ -440,8 +449,8 @@ public:
     }
 
     // The declared name of node n, for messages and tests.
-    static constexpr std::string_view name_of(std::uint32_t n) { return at(kFlat.element_of[n]).name; }
-    static constexpr std::uint32_t instance_of(std::uint32_t n) { return at(kFlat.element_of[n]).instance; }
+    static constexpr std::string_view name_of(std::uint32_t n) { return kFlat.name[kFlat.element_of[n]]; }
+    static constexpr std::uint32_t instance_of(std::uint32_t n) { return kFlat.instance[kFlat.element_of[n]]; }
 };
 
 // A component's elements, declared once beside it as
