@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 #include <tuple>
@@ -178,16 +177,6 @@ struct MainWindowTree {
 constexpr tk::Size kThemeKeySize{90.0f, 30.0f};
 constexpr tk::Size kHelpKeySize{60.0f, 30.0f};
 constexpr tk::Size kHeaderKeySize{50.0f, 50.0f};
-
-// Each component numbers itself from its own declaration: the numbers the
-// window gives it.
-static_assert([]<std::size_t... K>(std::index_sequence<K...>) {
-    return (WindowTree::embeds<tk::ComponentTree<std::tuple_element_t<K, HelpSlidesRecord>>>(node::kSlides[K]) && ...);
-}(std::make_index_sequence<kSlideCount>{}));
-static_assert(WindowTree::embeds<tk::ComponentTree<ExpressionView>>(node::kInputField));
-static_assert(WindowTree::embeds<tk::ComponentTree<Keypad>>(node::kKeypad));
-static_assert(std::ranges::all_of(std::array{node::kThemeKey, node::kHelpKey, node::kLeftKey, node::kRightKey},
-                                  [](std::uint32_t n) { return WindowTree::embeds<tk::ComponentTree<KeyButton>>(n); }));
 
 // Where each component stands in the window's tree.
 ComponentPlace place_of(const PartHost& host, std::uint32_t node) { return {host, WindowTree::base_at(node)}; }

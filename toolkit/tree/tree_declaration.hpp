@@ -5,7 +5,7 @@
 //   inline constexpr auto kDecl = tk::element<&Record::window>("window",
 //       tk::element<&Record::scope>("scope",
 //           tk::element<&Record::label, tk::kAccessible>("label"),
-//           tk::dynamic("popup")));
+//           tk::dynamic<&Record::popup>("popup")));
 //   using Tree = tk::DeclaredTree<kDecl>;
 //   Tree::nodes, Tree::items; Tree::node("scope/label"), Tree::dyn("popup")
 //
@@ -14,9 +14,12 @@
 // declares a family: f.template operator()<K>() for K from 0 to N - 1, each
 // copy remembering K, so `node("key", K)` finds the K-th. Names are scoped
 // by their parent: unique among siblings, a nested one is looked up by a
-// path of names down to it, `node("key/icon")`. The builders run at compile time (declare with
-// `inline constexpr`); asking for a path the declaration lacks, or one that
-// several elements end in, does not compile.
+// path of names down to it, `node("key/icon")`. The builders run at compile
+// time (declare with `inline constexpr`); asking for a path the declaration
+// lacks, or one that several elements end in, does not compile. A component
+// declares its own elements beside its record and numbers them from that
+// declaration alone (`ComponentTree`); whoever embeds it hands it only the
+// base its numbers are offset by there.
 //
 // Numbering, as the toolkit expects it:
 // - nodes: node 0 is the root; a node's children take the next free block of
