@@ -76,7 +76,7 @@ struct KeyButton {
     tk::Conditional key_bind_part;
 
     const PartHost& host;
-    const std::uint32_t base;
+    const std::uint32_t base;  // its parts hang at their own numbers + base in the owner's tree
     const KeyButtonSetup setup;
 
     // The key's elements: its rectangle, the touch area on it and the

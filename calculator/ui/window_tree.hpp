@@ -22,8 +22,8 @@ using R = MainWindowRecord;
 // Slide K, from its own declaration.
 template <std::size_t K>
 constexpr auto help_slide() {
-    return std::tuple_element_t<K,
-                                HelpSlidesRecord>::template declaration<[](R& r) { return &std::get<K>(r.slides); }>();
+    using Slide = std::tuple_element_t<K, HelpSlidesRecord>;
+    return Slide::template declaration<[](R& r) { return &std::get<K>(r.slides); }>();
 }
 
 // The slides side by side, in strip order.
