@@ -5,7 +5,6 @@
 
 #include "slide_column.hpp"
 #include "slide_content.hpp"
-#include "support.hpp"
 #include "toolkit/core/numeric.hpp"
 #include "toolkit/layout/box_layout.hpp"
 

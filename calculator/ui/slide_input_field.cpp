@@ -4,9 +4,6 @@
 
 #include "slide_column.hpp"
 #include "slide_content.hpp"
-#include "support.hpp"
-#include "toolkit/core/numeric.hpp"
-#include "toolkit/layout/box_layout.hpp"
 
 namespace calc::ui {
 namespace {
