@@ -8,7 +8,6 @@
 #include "support.hpp"
 #include "toolkit/layout/box_layout.hpp"
 #include "toolkit/tree/item_tree_family.hpp"
-#include "window_tree.hpp"
 
 namespace calc::ui {
 namespace {
@@ -35,7 +34,7 @@ struct Piece : PartTree<PieceRecord, &PieceRecord::text, tk::AccessibleRole::Tex
         // Neither stretches nor shrinks: exactly as wide as its text, which
         // its width already holds.
         const float width = r.text.width.get();
-        return {width, 100.0f, width, 0.0f, width, 0.0f};
+        return {.max = width, .min = width, .preferred = width};
     }
     static tk::Rect item_geometry(Record& r, std::uint32_t index) {
         if (index != 0) return {};
@@ -105,13 +104,12 @@ std::vector<tk::LayoutInfo> row_cells(ExpressionView& view) {
     return cells;
 }
 
-// The view's own nodes below its root, numbered from it as the window's
-// declaration numbers them; both views are declared alike.
-constexpr tk::NodeRange kViewNodes = WindowTree::interior("input_field");
-constexpr std::uint32_t kClipNode = kViewNodes.local(WindowTree::node("input_field/clip"));
-constexpr std::uint32_t kTouchNode = kViewNodes.local(WindowTree::node("input_field/touch"));
-constexpr std::uint32_t kRowNode = kViewNodes.local(WindowTree::node("input_field/row"));
-static_assert(kRowNode == WindowTree::interior("example_view").local(WindowTree::node("example_view/row")));
+// The view's own nodes below its root, numbered from its own declaration.
+using ViewTree = tk::ComponentTree<ExpressionView>;
+constexpr std::uint32_t kClipNode = ViewTree::node("clip");
+constexpr std::uint32_t kTouchNode = ViewTree::node("touch");
+constexpr std::uint32_t kRowNode = ViewTree::node("row");
+constexpr std::uint32_t kPiecesNode = ViewTree::node("pieces");
 
 float clamp_to_range(float candidate, float extent) { return std::max(-extent, std::min(candidate, 0.0f)); }
 
@@ -136,11 +134,11 @@ void scroll_to(ExpressionView& view, std::int32_t offset) {
 
 }  // namespace
 
-ExpressionView::ExpressionView(const PartHost& h, std::uint32_t node)
+ExpressionView::ExpressionView(const ComponentPlace& place)
     : repeater([this](std::size_t row, const calc_tree::ExpressionPiece& data) { return make_piece(*this, row, data); },
                update_piece),
-      host(h),
-      pieces_node(node) {}
+      host(place.host),
+      pieces_node(place.base + kPiecesNode) {}
 
 float scroll_extent(const ExpressionView& view) { return std::max(0.0f, view.content_width.get() - view.width.get()); }
 
@@ -152,7 +150,7 @@ void init_expression_view(ExpressionView& view) {
     view.row_layout.set_binding([v] {
         const std::vector<tk::LayoutInfo> cells = row_cells(*v);
         return tk::solve_box_layout(
-            tk::BoxLayoutData{v->content_width.get(), 0.0f, 0.0f, 0.0f, tk::LayoutAlignment::Stretch, cells, {}});
+            {.size = v->content_width.get(), .alignment = tk::LayoutAlignment::Stretch, .cells = cells, .groups = {}});
     });
     view.content_width.set_binding([v] {
         const std::vector<tk::LayoutInfo> cells = row_cells(*v);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "calc_tree/calc_tree.hpp"
@@ -13,6 +14,7 @@
 #include "toolkit/items/items.hpp"
 #include "toolkit/layout/layout_cache.hpp"
 #include "toolkit/tree/dynamic_nodes.hpp"
+#include "toolkit/tree/tree_declaration.hpp"
 
 namespace calc::ui {
 
@@ -24,8 +26,7 @@ inline constexpr float kExpressionViewHeight = 60.0f;
 inline constexpr float kScrollStep = 12.0f;
 
 struct ExpressionView {
-    // `pieces_node` is the owner's dynamic node that holds the pieces.
-    ExpressionView(const PartHost& host, std::uint32_t pieces_node);
+    explicit ExpressionView(const ComponentPlace& place);
     ExpressionView(const ExpressionView&) = delete;
     ExpressionView& operator=(const ExpressionView&) = delete;
 
@@ -55,8 +56,23 @@ struct ExpressionView {
     tk::ChangeTracker<float> extent_tracker;
 
     const PartHost& host;
-    const std::uint32_t pieces_node;
+    const std::uint32_t pieces_node;  // the owner's dynamic node that holds the pieces
+
+    // The view's elements: its root, clip, touch area, row and the pieces on
+    // it. `Self` finds the view in the record that holds it.
+    template <auto Self>
+    static constexpr auto declaration(std::string_view name = "expression_view");
 };
+
+template <auto Self>
+constexpr auto ExpressionView::declaration(std::string_view name) {
+    using R = tk::LocatedRecord<Self>;
+    return tk::component<[](R& r) { return &Self(r)->root; }>(
+        name, tk::element<[](R& r) { return &Self(r)->clip; }>(
+                  "clip", tk::element<[](R& r) { return &Self(r)->touch; }>(
+                              "touch", tk::element<[](R& r) { return &Self(r)->row; }>(
+                                           "row", tk::dynamic<[](R& r) { return &Self(r)->repeater; }>("pieces")))));
+}
 
 // Attaches the view's own bindings (an empty model, scrolling by
 // `scroll_offset` by default, the row's layout, the animated row position)

@@ -1,7 +1,5 @@
 #include "globals.hpp"
 
-#include "support.hpp"
-
 #include <array>
 #include <cmath>
 #include <functional>
@@ -26,7 +24,7 @@ struct PaletteRow {
 };
 
 // Indexed by PaletteColor; the two error rows are unused (they follow is-dark).
-constexpr std::array<PaletteRow, 11> kPalette{{
+constexpr auto kPalette = std::to_array<PaletteRow>({
     {rgb(0x0078d4), rgb(0x0078d4), rgb(0x007aff), rgb(0xff9f0a)},
     {rgb(0x000000), rgb(0xffffff), rgb(0x000000), rgb(0xffffff)},
     {rgb(0x2c2c2c), rgb(0xf0f0f0), rgb(0xececec), rgb(0x2c2c2c)},
@@ -38,7 +36,8 @@ constexpr std::array<PaletteRow, 11> kPalette{{
     {},
     {},
     {rgb(0xffffff), rgba(0x000000, 0xe6), rgb(0x000000), rgb(0xffffff)},
-}};
+});
+static_assert(kPalette.size() == static_cast<std::size_t>(PaletteColor::Foreground) + 1, "one row per colour");
 
 // Modes are compared as numbers, the way every theme rule compares them.
 bool mode_is(std::int32_t mode, double value) { return std::abs(static_cast<double>(mode) - value) < 1e-6; }
@@ -112,10 +111,10 @@ Globals::Globals(tk::WindowAdapterSlot::Factory adapter_factory)
       theme(std::make_shared<Theme>()),
       adapter_slot(std::move(adapter_factory)) {}
 
-std::shared_ptr<Globals> make_globals(tk::WindowAdapterSlot::Factory adapter_factory) {
+std::shared_ptr<Globals> make_globals(std::int32_t slide_count, tk::WindowAdapterSlot::Factory adapter_factory) {
     auto globals = std::make_shared<Globals>(std::move(adapter_factory));
     globals->help_slides->globals = globals;
-    globals->help_slides->slide_count.set(7);
+    globals->help_slides->slide_count.set(slide_count);
     init_system_palette(*globals->system_palette, globals);
     init_theme(*globals->theme, globals);
     return globals;

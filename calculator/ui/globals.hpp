@@ -61,10 +61,13 @@ struct Globals {
     explicit Globals(tk::WindowAdapterSlot::Factory adapter_factory);
 };
 
+// Measures texts as the window draws them; creates the adapter if needed.
+tk::TextMeasurer& text_measurer(Globals& globals);
+
 // Makes the three globals with their values and bindings, in the order the
-// window's creation needs: slides, then the system palette, then the theme
-// with its mode tracker already recording 0.
-std::shared_ptr<Globals> make_globals(tk::WindowAdapterSlot::Factory adapter_factory);
+// window's creation needs: slides (`slide_count` of them), then the system
+// palette, then the theme with its mode tracker already recording 0.
+std::shared_ptr<Globals> make_globals(std::int32_t slide_count, tk::WindowAdapterSlot::Factory adapter_factory);
 
 // The eleven palette colours, in the order `Theme` declares them.
 enum class PaletteColor : std::uint8_t {

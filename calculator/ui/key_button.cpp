@@ -142,6 +142,13 @@ struct KeyBindPart : TextPart {
     }
 };
 
+// Where the parts hang: their numbers in the key's own declaration, which
+// the key's base turns into its owner's.
+using KeyTree = tk::ComponentTree<KeyButton>;
+constexpr std::uint32_t kIconNode = KeyTree::node("icon");
+constexpr std::uint32_t kLabelNode = KeyTree::node("label");
+constexpr std::uint32_t kKeyBindNode = KeyTree::node("bind");
+
 // A binding of a part: reads the key only while the key's owner lives.
 template <class T, class Record, class F>
 std::function<T()> part_binding(Record* r, F compute) {
@@ -226,12 +233,12 @@ tk::Color base_color(const KeyButton& key, Theme& theme) {
 
 }  // namespace
 
-KeyButton::KeyButton(const PartHost& h, KeyPartNodes n, KeyButtonSetup s)
-    : icon_part([this] { return make_part<IconPart>(*this, nodes.icon, install_icon_part); }),
-      label_part([this] { return make_part<LabelPart>(*this, nodes.label, install_label_part); }),
-      key_bind_part([this] { return make_part<KeyBindPart>(*this, nodes.key_bind, install_key_bind_part); }),
-      host(h),
-      nodes(n),
+KeyButton::KeyButton(const ComponentPlace& place, KeyButtonSetup s)
+    : icon_part([this] { return make_part<IconPart>(*this, base + kIconNode, install_icon_part); }),
+      label_part([this] { return make_part<LabelPart>(*this, base + kLabelNode, install_label_part); }),
+      key_bind_part([this] { return make_part<KeyBindPart>(*this, base + kKeyBindNode, install_key_bind_part); }),
+      host(place.host),
+      base(place.base),
       setup(std::move(s)) {}
 
 tk::Color key_content_color(const KeyButton& key) {
@@ -271,8 +278,13 @@ void init_key_button(KeyButton& key) {
     const float padding = key.setup.content_padding;
     key.content_layout.set_binding([k, padding] {
         const RowCells row = content_cells(*k, tk::Orientation::Horizontal);
-        return tk::solve_box_layout(tk::BoxLayoutData{k->width.get(), 5.0f, padding, padding,
-                                                      tk::LayoutAlignment::Center, row.cells, row.groups});
+        return tk::solve_box_layout({.size = k->width.get(),
+                                     .spacing = 5.0f,
+                                     .padding_before = padding,
+                                     .padding_after = padding,
+                                     .alignment = tk::LayoutAlignment::Center,
+                                     .cells = row.cells,
+                                     .groups = row.groups});
     });
     key.content_info_horizontal.set_binding([k, padding] {
         const RowCells row = content_cells(*k, tk::Orientation::Horizontal);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "globals.hpp"
 #include "toolkit/core/callback.hpp"
@@ -19,6 +20,7 @@
 #include "toolkit/layout/layout_info.hpp"
 #include "toolkit/tree/dynamic_nodes.hpp"
 #include "toolkit/tree/item_tree.hpp"
+#include "toolkit/tree/tree_declaration.hpp"
 
 namespace calc::ui {
 
@@ -29,25 +31,26 @@ struct PartHost {
     std::shared_ptr<Globals> globals;
 };
 
-// Where a key's three parts hang in the owner's node array.
-struct KeyPartNodes {
-    std::uint32_t icon = 0;
-    std::uint32_t label = 0;
-    std::uint32_t key_bind = 0;
+// Where a component stands in its owner's tree: the owner's host, and the
+// base that turns the numbers of the component's own declaration into the
+// owner's (its node k is the owner's node k + base).
+struct ComponentPlace {
+    const PartHost& host;
+    std::uint32_t base = 0;
 };
 
 // The key's constants: what every user sets once.
 struct KeyButtonSetup {
-    std::string label;
-    tk::Image icon;
+    std::string label{};
+    tk::Image icon{};
     float content_padding = 10.0f;
     // A key outside the keypad is as large as it is declared here, once;
     // a keypad key takes the size of its grid cell.
-    std::optional<tk::Size> size;
+    std::optional<tk::Size> size{};
 };
 
 struct KeyButton {
-    KeyButton(const PartHost& host, KeyPartNodes nodes, KeyButtonSetup setup);
+    KeyButton(const ComponentPlace& place, KeyButtonSetup setup);
     KeyButton(const KeyButton&) = delete;
     KeyButton& operator=(const KeyButton&) = delete;
 
@@ -73,9 +76,25 @@ struct KeyButton {
     tk::Conditional key_bind_part;
 
     const PartHost& host;
-    const KeyPartNodes nodes;
+    const std::uint32_t base;  // its parts hang at their own numbers + base in the owner's tree
     const KeyButtonSetup setup;
+
+    // The key's elements: its rectangle, the touch area on it and the
+    // places of its icon, label and key-bind parts. `Self` finds the key in
+    // the record that holds it.
+    template <auto Self>
+    static constexpr auto declaration(std::string_view name = "key");
 };
+
+template <auto Self>
+constexpr auto KeyButton::declaration(std::string_view name) {
+    using R = tk::LocatedRecord<Self>;
+    return tk::element<[](R& r) { return &Self(r)->rect; }>(
+        name, tk::element<[](R& r) { return &Self(r)->touch; }>("touch"),
+        tk::dynamic<[](R& r) { return &Self(r)->icon_part; }>("icon"),
+        tk::dynamic<[](R& r) { return &Self(r)->label_part; }>("label"),
+        tk::dynamic<[](R& r) { return &Self(r)->key_bind_part; }>("bind"));
+}
 
 // Installs the key's look (background with hover and press shading animated
 // over 100 ms, hover border, radius 4, width 1), its touch area, the

@@ -1,9 +1,9 @@
 #include "keypad.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "toolkit/core/numeric.hpp"
-#include "window_tree.hpp"
 
 namespace calc::ui {
 namespace {
@@ -16,21 +16,27 @@ constexpr float kPadding = 15.0f;
 // Inside a key: around its content row.
 constexpr float kContentPadding = 10.0f;
 
+// The keypad numbered from its own declaration: local node k is its k-th
+// node below its root.
+using KeypadTree = tk::ComponentTree<Keypad>;
+constexpr auto kKeyNodes = KeypadTree::family<kKeypadKeyCount>("keypad_key");
+static_assert(std::ranges::all_of(kKeyNodes,
+                                  [](std::uint32_t n) { return KeypadTree::embeds<tk::ComponentTree<KeyButton>>(n); }));
+
 template <std::size_t... K>
-std::array<KeyButton, kKeypadKeyCount> make_keys(const PartHost& host,
-                                                 const std::array<KeyPartNodes, kKeypadKeyCount>& nodes,
-                                                 std::index_sequence<K...>) {
+std::array<KeyButton, kKeypadKeyCount> make_keys(const ComponentPlace& place, std::index_sequence<K...>) {
     const auto setup = [](const KeypadKey& key) {
-        return KeyButtonSetup{std::string(key.label), key.icon ? icon_image(*key.icon) : tk::Image{}, kContentPadding,
-                              std::nullopt};
+        return KeyButtonSetup{.label = std::string(key.label),
+                              .icon = key.icon ? icon_image(*key.icon) : tk::Image{},
+                              .content_padding = kContentPadding};
     };
-    return {KeyButton(host, nodes[K], setup(kKeypadKeys[K]))...};
+    return {KeyButton({place.host, place.base + KeypadTree::base_at(kKeyNodes[K])}, setup(kKeypadKeys[K]))...};
 }
 
 std::vector<tk::GridCellRecord> cell_records() {
     std::vector<tk::GridCellRecord> records;
     for (const KeypadKey& key : kKeypadKeys) {
-        records.push_back({key.new_row, key.column, tk::kGridAuto, key.column_span, 1.0f});
+        records.push_back({.new_row = key.new_row, .column = key.column, .column_span = key.column_span});
     }
     return records;
 }
@@ -40,9 +46,12 @@ std::vector<tk::GridCellRecord> cell_records() {
 // width at all: the columns share the keypad's width.
 LayoutInfo cell_constraint(const LayoutInfo& row, Orientation orientation) {
     const bool along_x = orientation == Orientation::Horizontal;
-    return {tk::min_ignoring_nan(row.max, tk::kUnboundedMax),           tk::min_ignoring_nan(row.max_percent, 100.0f),
-            along_x ? 0.0f : tk::max_ignoring_nan(row.min, 0.0f),       tk::max_ignoring_nan(row.min_percent, 0.0f),
-            along_x ? 0.0f : tk::max_ignoring_nan(row.preferred, 0.0f), tk::min_ignoring_nan(row.stretch, 1.0f)};
+    return {.max = tk::min_ignoring_nan(row.max, tk::kUnboundedMax),
+            .max_percent = tk::min_ignoring_nan(row.max_percent, 100.0f),
+            .min = along_x ? 0.0f : tk::max_ignoring_nan(row.min, 0.0f),
+            .min_percent = tk::max_ignoring_nan(row.min_percent, 0.0f),
+            .preferred = along_x ? 0.0f : tk::max_ignoring_nan(row.preferred, 0.0f),
+            .stretch = tk::min_ignoring_nan(row.stretch, 1.0f)};
 }
 
 std::array<LayoutInfo, kKeypadKeyCount> cell_constraints(Keypad& keypad, Orientation orientation) {
@@ -59,8 +68,9 @@ std::array<LayoutInfo, kKeypadKeyCount> cell_constraints(Keypad& keypad, Orienta
 tk::LayoutCache solve(Keypad& keypad, Orientation orientation) {
     const GridCells cells = keypad.cells.get();
     const float size = orientation == Orientation::Horizontal ? keypad.width.get() : keypad.height.get();
-    return tk::solve_grid_layout({size, kSpacing, kPadding, kPadding, *cells}, cell_constraints(keypad, orientation),
-                                 orientation);
+    return tk::solve_grid_layout(
+        {.size = size, .spacing = kSpacing, .padding_before = kPadding, .padding_after = kPadding, .cells = *cells},
+        cell_constraints(keypad, orientation), orientation);
 }
 
 LayoutInfo grid_info(Keypad& keypad, Orientation orientation) {
@@ -78,23 +88,22 @@ struct LocalNode {
 };
 
 constexpr auto kLocalNodes = [] {
-    constexpr tk::NodeRange range = node::kKeypadInterior;
-    std::array<LocalNode, range.end - range.local_base> nodes{};
-    for (std::uint32_t n = range.first; n < range.end; ++n) {
-        const std::string_view name = WindowTree::name_of(n);
+    std::array<LocalNode, KeypadTree::kNodeCount> nodes{};
+    for (std::uint32_t n = 1; n < KeypadTree::kNodeCount; ++n) {
+        const std::string_view name = KeypadTree::name_of(n);
         const LocalNode::What what = name == "keypad_key" ? LocalNode::What::Key
                                      : name == "touch"    ? LocalNode::What::Touch
                                                           : LocalNode::What::None;
-        const std::uint32_t key = what == LocalNode::What::Touch ? WindowTree::nodes[n].parent : n;
-        nodes[range.local(n)] = {what, WindowTree::cell_of(key)};
+        const std::uint32_t key = what == LocalNode::What::Touch ? KeypadTree::nodes[n].parent : n;
+        nodes[n] = {what, KeypadTree::cell_of(key)};
     }
     return nodes;
 }();
 
 }  // namespace
 
-Keypad::Keypad(const PartHost& h, const std::array<KeyPartNodes, kKeypadKeyCount>& part_nodes)
-    : keys(make_keys(h, part_nodes, std::make_index_sequence<kKeypadKeyCount>{})), host(h) {}
+Keypad::Keypad(const ComponentPlace& place)
+    : keys(make_keys(place, std::make_index_sequence<kKeypadKeyCount>{})), host(place.host) {}
 
 void init_keypad(Keypad& keypad) {
     Keypad* p = &keypad;

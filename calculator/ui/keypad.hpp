@@ -27,71 +27,57 @@ namespace calc::ui {
 // One key: what it shows, what it sends, and where it sits. A key that
 // starts a row says so; its column is the next free one unless given.
 struct KeypadKey {
-    std::string_view label;
-    std::string_view key_bind;
-    std::string_view code;
+    std::string_view label{};
+    std::string_view key_bind{};
+    std::string_view code{};
     bool accent = false;
-    std::optional<Icon> icon;
+    std::optional<Icon> icon{};
     bool new_row = false;
     float column = tk::kGridAuto;
     float column_span = 1.0f;
 };
 
-namespace keys {
-constexpr KeypadKey first(std::string_view label, std::string_view key_bind, std::string_view code) {
-    return {label, key_bind, code, false, std::nullopt, true};
-}
-constexpr KeypadKey key(std::string_view label, std::string_view key_bind, std::string_view code) {
-    return {label, key_bind, code, false, std::nullopt};
-}
-constexpr KeypadKey accent(std::string_view label, std::string_view key_bind, std::string_view code) {
-    return {label, key_bind, code, true, std::nullopt};
-}
-constexpr KeypadKey icon(Icon icon, std::string_view key_bind, std::string_view code) {
-    return {"", key_bind, code, false, icon};
-}
-}  // namespace keys
-
 // The keys in grid order, row by row. The codes are what the key-input
 // handler reads: letters in lower case, Backspace, Delete, a line feed, and
 // the program's own left and right.
-inline constexpr std::array<KeypadKey, 29> kKeypadKeys{{
-    keys::first("x!", "T", "t"),
-    keys::icon(Icon::ChevronLeft, "\u21E6", "\uFAD0"),
-    keys::icon(Icon::ChevronRight, "\u21E8", "\uFAD1"),
-    keys::accent("DEL", "\u232B", "\b"),
-    keys::accent("CLR", "Del", "\x7F"),
-    keys::first("(  )", "E", "e"),
-    keys::key("Deg", "D", "d"),
-    keys::key("Rad", "R", "r"),
-    keys::key("Cos", "C", "c"),
-    keys::key("Sin", "S", "s"),
-    keys::first("7", "7", "7"),
-    keys::key("8", "8", "8"),
-    keys::key("9", "9", "9"),
-    keys::key("x\u207F", "F", "f"),
-    keys::key("\u207F\u221Ax", "G", "g"),
-    keys::first("4", "4", "4"),
-    keys::key("5", "5", "5"),
-    keys::key("6", "6", "6"),
-    keys::key("\u00D7", "*", "*"),
-    keys::key("\u00F7", "/", "/"),
-    keys::first("1", "1", "1"),
-    keys::key("2", "2", "2"),
-    keys::key("3", "3", "3"),
-    keys::key("+", "+", "+"),
-    keys::key("-", "-", "-"),
-    keys::first(".", ".", "."),
-    keys::key("0", "0", "0"),
-    keys::key("\u03C0", "P", "p"),
-    {"=", "\u21B5", "\n", true, std::nullopt, false, 3.0f, 2.0f},
-}};
+inline constexpr auto kKeypadKeys = std::to_array<KeypadKey>({
+    {.label = "x!", .key_bind = "T", .code = "t", .new_row = true},
+    {.key_bind = "\u21E6", .code = "\uFAD0", .icon = Icon::ChevronLeft},
+    {.key_bind = "\u21E8", .code = "\uFAD1", .icon = Icon::ChevronRight},
+    {.label = "DEL", .key_bind = "\u232B", .code = "\b", .accent = true},
+    {.label = "CLR", .key_bind = "Del", .code = "\x7F", .accent = true},
+    {.label = "(  )", .key_bind = "E", .code = "e", .new_row = true},
+    {.label = "Deg", .key_bind = "D", .code = "d"},
+    {.label = "Rad", .key_bind = "R", .code = "r"},
+    {.label = "Cos", .key_bind = "C", .code = "c"},
+    {.label = "Sin", .key_bind = "S", .code = "s"},
+    {.label = "7", .key_bind = "7", .code = "7", .new_row = true},
+    {.label = "8", .key_bind = "8", .code = "8"},
+    {.label = "9", .key_bind = "9", .code = "9"},
+    {.label = "x\u207F", .key_bind = "F", .code = "f"},
+    {.label = "\u207F\u221Ax", .key_bind = "G", .code = "g"},
+    {.label = "4", .key_bind = "4", .code = "4", .new_row = true},
+    {.label = "5", .key_bind = "5", .code = "5"},
+    {.label = "6", .key_bind = "6", .code = "6"},
+    {.label = "\u00D7", .key_bind = "*", .code = "*"},
+    {.label = "\u00F7", .key_bind = "/", .code = "/"},
+    {.label = "1", .key_bind = "1", .code = "1", .new_row = true},
+    {.label = "2", .key_bind = "2", .code = "2"},
+    {.label = "3", .key_bind = "3", .code = "3"},
+    {.label = "+", .key_bind = "+", .code = "+"},
+    {.label = "-", .key_bind = "-", .code = "-"},
+    {.label = ".", .key_bind = ".", .code = ".", .new_row = true},
+    {.label = "0", .key_bind = "0", .code = "0"},
+    {.label = "\u03C0", .key_bind = "P", .code = "p"},
+    {.label = "=", .key_bind = "\u21B5", .code = "\n", .accent = true, .column = 3.0f, .column_span = 2.0f},
+});
 inline constexpr std::size_t kKeypadKeyCount = kKeypadKeys.size();
+static_assert(kKeypadKeyCount == 29, "the keypad's grid has 29 keys");
 
 using GridCells = std::shared_ptr<const std::vector<tk::GridCell>>;
 
 struct Keypad {
-    Keypad(const PartHost& host, const std::array<KeyPartNodes, kKeypadKeyCount>& part_nodes);
+    explicit Keypad(const ComponentPlace& place);
     Keypad(const Keypad&) = delete;
     Keypad& operator=(const Keypad&) = delete;
 
@@ -114,7 +100,21 @@ struct Keypad {
     std::array<KeyButton, kKeypadKeyCount> keys;
 
     const PartHost& host;
+
+    // The keypad's elements: its root and the keys in table order. `Self`
+    // finds the keypad in the record that holds it.
+    template <auto Self>
+    static constexpr auto declaration();
 };
+
+template <auto Self>
+constexpr auto Keypad::declaration() {
+    using R = tk::LocatedRecord<Self>;
+    return tk::component<[](R& r) { return &Self(r)->root; }>(
+        "keypad", tk::each<kKeypadKeyCount>([]<std::size_t K>() {
+            return KeyButton::declaration<[](R& r) { return &Self(r)->keys[K]; }>("keypad_key");
+        }));
+}
 
 // Attaches the grid's and every key's bindings and handlers; evaluates none.
 void init_keypad(Keypad& keypad);

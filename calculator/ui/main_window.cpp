@@ -117,7 +117,7 @@ tk::platform::PlatformWindowAdapter& MainWindow::adapter() const {
 std::variant<MainWindow, tk::platform::PlatformError> main_window_new(WindowSetup setup) {
     if (std::optional<tk::platform::PlatformError> error = tk::platform::ensure_backend()) return *error;
     auto options = std::make_shared<WindowSetup>(std::move(setup));
-    std::shared_ptr<Globals> globals = make_globals([options] {
+    std::shared_ptr<Globals> globals = make_globals(static_cast<std::int32_t>(kSlideCount), [options] {
         tk::platform::WindowOptions window_options;
         window_options.color_scheme = std::move(options->color_scheme);
         window_options.drive_clock = options->drive_clock;

@@ -48,7 +48,7 @@ void init_keys(MainWindowRecord& r) {
 
     init_key_button(r.right_key);
     r.right_key.key_bind.set_constant("\u21E8");
-    // The last of the seven slides, whatever `slide-count` says.
+    // The last slide, whatever `slide-count` says.
     r.right_key.active.set_binding([p] { return !int_is(p->help_slide.get(), kLastSlide); });
 }
 

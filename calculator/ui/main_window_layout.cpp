@@ -62,16 +62,20 @@ BoxCells main_column_cells(MainWindowRecord& r, Orientation orientation) {
     c.add_group(r.separators[0], orientation);
     const LayoutInfo panel = r.help_column_info_vertical.get();
     const float panel_height = r.help_panel_height.get();
-    c.add({panel_height, tk::min_ignoring_nan(panel.max_percent, 100.0f), panel_height, nonnegative(panel.min_percent),
-           nonnegative(panel.preferred), tk::min_ignoring_nan(panel.stretch, 1.0f)});
+    c.add({.max = panel_height,
+           .max_percent = tk::min_ignoring_nan(panel.max_percent, 100.0f),
+           .min = panel_height,
+           .min_percent = nonnegative(panel.min_percent),
+           .preferred = nonnegative(panel.preferred),
+           .stretch = tk::min_ignoring_nan(panel.stretch, 1.0f)});
     c.add_group(r.separators[1], orientation);
-    c.add({kExpressionViewHeight, 100.0f, kExpressionViewHeight, 0.0f, 0.0f, 1.0f});
+    c.add({.max = kExpressionViewHeight, .min = kExpressionViewHeight, .stretch = 1.0f});
     c.add(r.result_info_vertical.get());
     c.add_group(r.separators[2], orientation);
     LayoutInfo error = r.error_info_vertical.get();
     error.max = error.min = r.error_field_height.get();
     c.add(error);
-    c.add({1.0f, 100.0f, 1.0f, 0.0f, 0.0f, 1.0f});
+    c.add({.max = 1.0f, .min = 1.0f, .stretch = 1.0f});
     return c;
 }
 
@@ -94,9 +98,10 @@ BoxCells help_column_cells(MainWindowRecord& r, Orientation orientation) {
     return {{header, tk::kCellDefaultLayoutInfo}, {}};
 }
 
-// Seven slides of exactly 300 side by side.
+// The slides side by side, each exactly 300.
 BoxCells strip_cells(MainWindowRecord&, Orientation) {
-    return {std::vector<LayoutInfo>(7, {kSlideWidth, 100.0f, kSlideWidth, 0.0f, kSlideWidth, 0.0f}), {}};
+    return {std::vector<LayoutInfo>(kSlideCount, {.max = kSlideWidth, .min = kSlideWidth, .preferred = kSlideWidth}),
+            {}};
 }
 
 // The result text, exactly as high as it is set.
@@ -116,21 +121,19 @@ BoxCells outer_cells(MainWindowRecord& r, Orientation orientation) {
 
 // The window's own constraints: the column's, never below 350 × 520.
 LayoutInfo window_info(const LayoutInfo& i, float minimum) {
-    return {tk::min_ignoring_nan(i.max, tk::kUnboundedMax),
-            tk::min_ignoring_nan(i.max_percent, 100.0f),
-            minimum,
-            tk::max_ignoring_nan(i.min_percent, 0.0f),
-            tk::max_ignoring_nan(i.preferred, 0.0f),
-            tk::min_ignoring_nan(i.stretch, 0.0f)};
+    return {.max = tk::min_ignoring_nan(i.max, tk::kUnboundedMax),
+            .max_percent = tk::min_ignoring_nan(i.max_percent, 100.0f),
+            .min = minimum,
+            .min_percent = tk::max_ignoring_nan(i.min_percent, 0.0f),
+            .preferred = tk::max_ignoring_nan(i.preferred, 0.0f),
+            .stretch = tk::min_ignoring_nan(i.stretch, 0.0f)};
 }
 
 LayoutInfo clamped_error_info(const LayoutInfo& m) {
-    return {tk::min_ignoring_nan(m.max, tk::kUnboundedMax),
-            100.0f,
-            tk::max_ignoring_nan(m.min, 0.0f),
-            0.0f,
-            tk::max_ignoring_nan(m.preferred, 0.0f),
-            tk::min_ignoring_nan(m.stretch, 1.0f)};
+    return {.max = tk::min_ignoring_nan(m.max, tk::kUnboundedMax),
+            .min = tk::max_ignoring_nan(m.min, 0.0f),
+            .preferred = tk::max_ignoring_nan(m.preferred, 0.0f),
+            .stretch = tk::min_ignoring_nan(m.stretch, 1.0f)};
 }
 
 // A box of the window: its solve along its axis and its two layout infos,
@@ -148,7 +151,13 @@ void bind_box(MainWindowRecord* p, const Box& box, tk::Property<tk::LayoutCache>
               tk::Property<LayoutInfo>& along, tk::Property<LayoutInfo>* across) {
     layout.set_binding([p, box, size] {
         const BoxCells c = box.cells(*p, box.axis);
-        return tk::solve_box_layout({size(), box.spacing, box.padding, box.padding, box.alignment, c.cells, c.groups});
+        return tk::solve_box_layout({.size = size(),
+                                     .spacing = box.spacing,
+                                     .padding_before = box.padding,
+                                     .padding_after = box.padding,
+                                     .alignment = box.alignment,
+                                     .cells = c.cells,
+                                     .groups = c.groups});
     });
     along.set_binding([p, box] {
         return tk::box_layout_info_along(box.cells(*p, box.axis).cells, box.spacing, box.padding, box.padding,
@@ -170,27 +179,27 @@ void init_layouts(MainWindowRecord& r) {
     constexpr Orientation kY = Orientation::Vertical;
 
     bind_box(
-        p, {kY, 0, 0, A::Stretch, outer_cells}, r.outer_layout, [p] { return p->window.height.get(); },
-        r.outer_info_vertical, &r.outer_info_horizontal);
+        p, {.axis = kY, .alignment = A::Stretch, .cells = outer_cells}, r.outer_layout,
+        [p] { return p->window.height.get(); }, r.outer_info_vertical, &r.outer_info_horizontal);
     r.window_info_horizontal.set_binding([p] { return window_info(p->outer_info_horizontal.get(), 350.0f); });
     r.window_info_vertical.set_binding([p] { return window_info(p->outer_info_vertical.get(), 520.0f); });
 
     r.top_row_width.set_binding(width);
     bind_box(
-        p, {kX, 0, 5, A::SpaceBetween, top_row_cells}, r.top_row_layout, [p] { return p->top_row_width.get(); },
-        r.top_row_info_horizontal, &r.top_row_info_vertical);
+        p, {.axis = kX, .padding = 5, .alignment = A::SpaceBetween, .cells = top_row_cells}, r.top_row_layout,
+        [p] { return p->top_row_width.get(); }, r.top_row_info_horizontal, &r.top_row_info_vertical);
     bind_box(
-        p, {kY, 0, 0, A::Stretch, main_column_cells}, r.main_layout,
+        p, {.axis = kY, .alignment = A::Stretch, .cells = main_column_cells}, r.main_layout,
         [p] { return p->outer_layout.get().size(cell::kMainColumn); }, r.main_info_vertical, &r.main_info_horizontal);
 
     r.help_panel_width.set_binding(width);
     r.header_row_width.set_binding([p] { return p->help_panel_width.get(); });
     bind_box(
-        p, {kY, 0, 0, A::Stretch, help_column_cells}, r.help_column_layout, [p] { return p->help_panel_height.get(); },
-        r.help_column_info_vertical, &r.help_column_info_horizontal);
+        p, {.axis = kY, .alignment = A::Stretch, .cells = help_column_cells}, r.help_column_layout,
+        [p] { return p->help_panel_height.get(); }, r.help_column_info_vertical, &r.help_column_info_horizontal);
     bind_box(
-        p, {kX, 0, 5, A::SpaceBetween, header_cells}, r.header_layout, [p] { return p->header_row_width.get(); },
-        r.header_info_horizontal, &r.header_info_vertical);
+        p, {.axis = kX, .padding = 5, .alignment = A::SpaceBetween, .cells = header_cells}, r.header_layout,
+        [p] { return p->header_row_width.get(); }, r.header_info_horizontal, &r.header_info_vertical);
     // Slides 300 wide, one window width apart: the strip steps by the width.
     const auto strip_spacing = [p] { return (tk::len(p->header_row_width.get()) - kSlideWidth).to_float(); };
     r.strip_info.set_binding([p, strip_spacing] {
@@ -198,7 +207,11 @@ void init_layouts(MainWindowRecord& r) {
     });
     r.strip_layout.set_binding([p, strip_spacing] {
         const BoxCells c = strip_cells(*p, kX);
-        return tk::solve_box_layout({p->strip_width.get(), strip_spacing(), 0.0f, 0.0f, A::Stretch, c.cells, {}});
+        return tk::solve_box_layout({.size = p->strip_width.get(),
+                                     .spacing = strip_spacing(),
+                                     .alignment = A::Stretch,
+                                     .cells = c.cells,
+                                     .groups = {}});
     });
     r.strip_width.set_binding([p] {
         const float preferred = p->strip_info.get().preferred;
@@ -211,7 +224,7 @@ void init_layouts(MainWindowRecord& r) {
         return static_cast<float>((step - kSlideWidth) * 0.5 - static_cast<double>(p->help_slide.get()) * step);
     });
     bind_box(
-        p, {kY, 0, 0, A::Stretch, result_cells}, r.result_layout,
+        p, {.axis = kY, .alignment = A::Stretch, .cells = result_cells}, r.result_layout,
         [p] { return p->main_layout.get().size(cell::kResultField); }, r.result_info_vertical,
         &r.result_info_horizontal);
 

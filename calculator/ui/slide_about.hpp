@@ -1,6 +1,6 @@
 // The help slide "About": three paragraphs, the first large.
-// Its record, where its elements hang in the window's tree, and its answers
-// by local node number (see slides.hpp).
+// Its record, its declaration, which numbers its elements locally, and its
+// answers by those numbers (see slides.hpp).
 #pragma once
 
 #include <array>
@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "declare.hpp"
-#include "expression_view.hpp"
 #include "globals.hpp"
 #include "key_button.hpp"
+#include "slide_column.hpp"
+#include "slide_content.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
@@ -21,29 +21,28 @@
 namespace calc::ui {
 
 struct AboutSlide {
+    // It has no parts to place.
+    explicit AboutSlide(const ComponentPlace&) {}
+
     tk::EmptyItem root;
-    std::array<tk::Text, 3> paragraphs;
+    std::array<tk::Text, slides::kAboutParagraphs.size()> paragraphs;
 
     tk::Property<tk::LayoutCache> column;
+
+    // The slide's elements. `Self` finds the slide in the record that holds it.
+    template <auto Self>
+    static constexpr auto declaration();
 };
 
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
-namespace decl {
-// The slide's elements; `Slide` finds the slide in the window's record.
-template <auto Slide>
-constexpr auto about_slide() {
-    using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
-        "about_slide", paragraphs<Slide>("paragraph"));
+template <auto Self>
+constexpr auto AboutSlide::declaration() {
+    using R = tk::LocatedRecord<Self>;
+    return tk::component<[](R& r) { return &Self(r)->root; }>("about_slide", decl::paragraphs<Self>("paragraph"));
 }
-}  // namespace decl
-// clang-format on
 
-void init_about_slide(AboutSlide& slide, Globals& globals);
-tk::Rect about_slide_item_geometry(AboutSlide& slide, std::uint32_t local);
-std::optional<std::string> about_slide_accessible_text(AboutSlide& slide, std::uint32_t local,
-                                                       tk::AccessibleStringProperty what);
+void init_slide(AboutSlide& slide, Globals& globals);
+tk::Rect slide_item_geometry(AboutSlide& slide, std::uint32_t local);
+std::optional<std::string> slide_accessible_text(AboutSlide& slide, std::uint32_t local,
+                                                 tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

@@ -1,6 +1,6 @@
 // The help slide "Buttons": two example keys over three paragraphs.
-// Its record, where its elements hang in the window's tree, and its answers
-// by local node number (see slides.hpp).
+// Its record, its declaration, which numbers its elements locally, and its
+// answers by those numbers (see slides.hpp).
 #pragma once
 
 #include <array>
@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "declare.hpp"
-#include "expression_view.hpp"
 #include "globals.hpp"
 #include "key_button.hpp"
+#include "slide_column.hpp"
+#include "slide_content.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
@@ -21,42 +21,39 @@
 namespace calc::ui {
 
 struct ButtonsSlide {
-    ButtonsSlide(const PartHost& host, const std::array<KeyPartNodes, 2>& key_parts);
+    explicit ButtonsSlide(const ComponentPlace& place);
 
     tk::EmptyItem root;
     tk::EmptyItem examples_row;
     tk::EmptyItem paragraph_column;
     std::array<KeyButton, 2> example_keys;  // ordinary look, then accent look
-    std::array<tk::Text, 3> paragraphs;
+    std::array<tk::Text, slides::kButtonsParagraphs.size()> paragraphs;
 
     tk::Property<tk::LayoutCache> column;  // examples row, paragraph column
     tk::Property<tk::LayoutCache> row;     // the two keys along x
     tk::Property<tk::LayoutCache> paragraph_layout;
+
+    // The slide's elements. `Self` finds the slide in the record that holds it.
+    template <auto Self>
+    static constexpr auto declaration();
 };
 
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
-namespace decl {
-// The slide's elements; `Slide` finds the slide in the window's record.
-template <auto Slide>
-constexpr auto buttons_slide() {
-    using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
+template <auto Self>
+constexpr auto ButtonsSlide::declaration() {
+    using R = tk::LocatedRecord<Self>;
+    return tk::component<[](R& r) { return &Self(r)->root; }>(
         "buttons_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).examples_row; }>(
-            "buttons_examples_row", tk::each<2>([]<std::size_t K>() {
-                return key_button<[](R& r) -> auto& { return Slide(r).example_keys[K]; }>("example_key");
+        tk::element<[](R& r) { return &Self(r)->examples_row; }>(
+            "examples_row", tk::each<tk::length_of(&ButtonsSlide::example_keys)>([]<std::size_t K>() {
+                return KeyButton::declaration<[](R& r) { return &Self(r)->example_keys[K]; }>("example_key");
             })),
-        tk::element<[](R& r) -> auto& { return Slide(r).paragraph_column; }>(
-            "buttons_paragraph_column", paragraphs<Slide>("paragraph")));
+        tk::element<[](R& r) { return &Self(r)->paragraph_column; }>("paragraph_column",
+                                                                     decl::paragraphs<Self>("paragraph")));
 }
-}  // namespace decl
-// clang-format on
 
-void init_buttons_slide(ButtonsSlide& slide, Globals& globals);
-tk::Rect buttons_slide_item_geometry(ButtonsSlide& slide, std::uint32_t local);
-std::optional<std::string> buttons_slide_accessible_text(ButtonsSlide& slide, std::uint32_t local,
-                                                         tk::AccessibleStringProperty what);
+void init_slide(ButtonsSlide& slide, Globals& globals);
+tk::Rect slide_item_geometry(ButtonsSlide& slide, std::uint32_t local);
+std::optional<std::string> slide_accessible_text(ButtonsSlide& slide, std::uint32_t local,
+                                                 tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

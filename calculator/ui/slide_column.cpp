@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "slides.hpp"
 #include "support.hpp"
 #include "toolkit/core/numeric.hpp"
 #include "toolkit/layout/box_layout.hpp"
@@ -24,7 +23,7 @@ void init_paragraph(tk::Text& paragraph, Theme& theme, std::string_view text, fl
     paragraph.vertical_alignment.set_constant();
 }
 
-tk::LayoutInfo fixed(float length) { return {length, 100.0f, length, 0.0f, length, 0.0f}; }
+tk::LayoutInfo fixed(float length) { return {.max = length, .min = length, .preferred = length}; }
 
 tk::LayoutInfo height_info(tk::Text& text, Globals& globals) {
     return text_info(text, tk::Orientation::Vertical, globals);
@@ -35,8 +34,11 @@ tk::LayoutInfo height_info(tk::TextInput& text, Globals& globals) {
 }
 
 tk::LayoutCache solve(std::span<const tk::LayoutInfo> cells) {
-    return tk::solve_box_layout(
-        tk::BoxLayoutData{kSlideHeight, 15.0f, 0.0f, 0.0f, tk::LayoutAlignment::Center, cells, {}});
+    return tk::solve_box_layout({.size = kSlideHeight,
+                                 .spacing = 15.0f,
+                                 .alignment = tk::LayoutAlignment::Center,
+                                 .cells = cells,
+                                 .groups = {}});
 }
 
 tk::Rect cell_rect(const tk::LayoutCache& column, std::size_t cell) {

@@ -1,5 +1,6 @@
-// What every help slide shares: the paragraph look and the centred column
-// that stacks a slide's cells. Internal to the slides.
+// What every help slide shares: its size, the paragraphs (declared and
+// looked) and the centred column that stacks a slide's cells. Internal to the
+// slides.
 #pragma once
 
 #include <array>
@@ -10,17 +11,37 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "globals.hpp"
-#include "slide_nodes.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
 #include "toolkit/layout/layout_cache.hpp"
 #include "toolkit/layout/layout_info.hpp"
 #include "toolkit/tree/item_tree.hpp"
+#include "toolkit/tree/tree_declaration.hpp"
 
-namespace calc::ui::slide_column {
+namespace calc::ui {
+
+// Each slide is a box this large.
+inline constexpr float kSlideWidth = 300.0f;
+inline constexpr float kSlideHeight = 400.0f;
+
+namespace decl {
+// Each paragraph of a slide (the slide found by `Slide`), accessible.
+template <auto Slide>
+constexpr auto paragraphs(std::string_view name) {
+    using R = tk::LocatedRecord<Slide>;
+    constexpr std::size_t kCount = std::tuple_size_v<decltype(Slide(std::declval<R&>())->paragraphs)>;
+    return tk::each<kCount>([name]<std::size_t K>() {
+        return tk::element<[](R& r) { return &Slide(r)->paragraphs[K]; }, tk::kAccessible>(name);
+    });
+}
+}  // namespace decl
+
+namespace slide_column {
 
 // Every cell of a slide's column is this wide, this far from the slide's
 // left edge.
@@ -78,7 +99,7 @@ std::optional<std::string> label_of(const tk::Property<std::string>& text, tk::A
 template <std::size_t N, typename Paragraphs>
 std::optional<std::string> paragraph_label(const std::array<std::uint32_t, N>& family, const Paragraphs& paragraphs,
                                            std::uint32_t node, tk::AccessibleStringProperty what) {
-    const std::optional<std::size_t> paragraph = slide_nodes::copy_of(family, node);
+    const std::optional<std::size_t> paragraph = tk::copy_of(family, node);
     if (!paragraph) return std::nullopt;
     return label_of(paragraphs[*paragraph].text, what);
 }
@@ -87,4 +108,5 @@ std::optional<std::string> paragraph_label(const std::array<std::uint32_t, N>& f
 // in `outer` px: 5 + (outer − 10 − inner) / 2.
 float centred_in_padded(float outer, float inner);
 
-}  // namespace calc::ui::slide_column
+}  // namespace slide_column
+}  // namespace calc::ui

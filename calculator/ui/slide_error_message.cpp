@@ -1,34 +1,27 @@
 #include "slide_error_message.hpp"
 
-#include <vector>
-
 #include "slide_column.hpp"
 #include "slide_content.hpp"
-#include "slide_nodes.hpp"
 #include "support.hpp"
 #include "toolkit/core/numeric.hpp"
-#include "toolkit/layout/box_layout.hpp"
 
 namespace calc::ui {
 namespace {
 
 namespace col = slide_column;
-using slide_nodes::cell_of;
-using slide_nodes::local;
 using What = tk::AccessibleStringProperty;
 
-constexpr std::string_view kError = "error_message_slide";
-constexpr tk::NodeRange kErrorNodes = WindowTree::interior(kError);
-constexpr std::uint32_t kErrParagraph = local(kError, "error_message_slide/paragraph");
-constexpr std::uint32_t kErrFrame = local(kError, "error_example_frame");
-constexpr std::uint32_t kErrOuter = local(kError, "error_example_outer");
-constexpr std::uint32_t kErrBox = local(kError, "error_example_box");
-constexpr std::uint32_t kErrClip = local(kError, "error_example_clip");
-constexpr std::uint32_t kErrText = local(kError, "error_example_text");
+using Tree = tk::ComponentTree<ErrorMessageSlide>;
+constexpr std::uint32_t kParagraph = Tree::node("paragraph");
+constexpr std::uint32_t kFrame = Tree::node("frame");
+constexpr std::uint32_t kOuter = Tree::node("outer");
+constexpr std::uint32_t kBox = Tree::node("box");
+constexpr std::uint32_t kClip = Tree::node("clip");
+constexpr std::uint32_t kText = Tree::node("text");
 constexpr float kErrorWidth = 270.0f;
 }  // namespace
 
-void init_error_message_slide(ErrorMessageSlide& s, Globals& g) {
+void init_slide(ErrorMessageSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     ErrorMessageSlide* p = &s;
     col::init_paragraph(s.paragraph, *theme, slides::kErrorMessageParagraph, col::kCellWidth);
@@ -54,24 +47,24 @@ void init_error_message_slide(ErrorMessageSlide& s, Globals& g) {
     });
 }
 
-tk::Rect error_message_slide_item_geometry(ErrorMessageSlide& s, std::uint32_t node) {
-    const auto frame_height = [&s] { return s.column.get().size(cell_of(kErrorNodes, kErrFrame)); };
+tk::Rect slide_item_geometry(ErrorMessageSlide& s, std::uint32_t node) {
+    const auto frame_height = [&s] { return s.column.get().size(Tree::cell_of(kFrame)); };
     switch (node) {
-        case kErrParagraph:
-        case kErrFrame: return col::cell_rect(s.column.get(), cell_of(kErrorNodes, node));
-        case kErrOuter: return {0.0f, 0.0f, col::kCellWidth, frame_height()};
-        case kErrBox: {
+        case kParagraph:
+        case kFrame: return col::cell_rect(s.column.get(), Tree::cell_of(node));
+        case kOuter: return {0.0f, 0.0f, col::kCellWidth, frame_height()};
+        case kBox: {
             const float height = s.error_height.get();
             return {5.0f, col::centred_in_padded(frame_height(), height), kErrorWidth, height};
         }
-        case kErrClip: return {0.0f, 0.0f, kErrorWidth, s.error_height.get()};
-        case kErrText: return {0.0f, s.error_text_y.get(), kErrorWidth, s.error_text.height.get()};
+        case kClip: return {0.0f, 0.0f, kErrorWidth, s.error_height.get()};
+        case kText: return {0.0f, s.error_text_y.get(), kErrorWidth, s.error_text.height.get()};
         default: return {};
     }
 }
 
-std::optional<std::string> error_message_slide_accessible_text(ErrorMessageSlide& s, std::uint32_t node, What what) {
-    if (node == kErrParagraph) return col::label_of(s.paragraph.text, what);
+std::optional<std::string> slide_accessible_text(ErrorMessageSlide& s, std::uint32_t node, What what) {
+    if (node == kParagraph) return col::label_of(s.paragraph.text, what);
     return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 // The help slide "Error Message": a paragraph over an example of the error field.
-// Its record, where its elements hang in the window's tree, and its answers
-// by local node number (see slides.hpp).
+// Its record, its declaration, which numbers its elements locally, and its
+// answers by those numbers (see slides.hpp).
 #pragma once
 
 #include <array>
@@ -8,10 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "declare.hpp"
-#include "expression_view.hpp"
 #include "globals.hpp"
 #include "key_button.hpp"
+#include "slide_column.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
@@ -21,6 +20,9 @@
 namespace calc::ui {
 
 struct ErrorMessageSlide {
+    // It has no parts to place.
+    explicit ErrorMessageSlide(const ComponentPlace&) {}
+
     tk::EmptyItem root;
     tk::Text paragraph;
     tk::EmptyItem frame;
@@ -32,37 +34,28 @@ struct ErrorMessageSlide {
     tk::Property<float> error_height;  // follows the text's height over 100 ms
     tk::Property<float> error_text_y;
     tk::Property<tk::LayoutCache> column;  // paragraph, frame
+
+    // The slide's elements. `Self` finds the slide in the record that holds it.
+    template <auto Self>
+    static constexpr auto declaration();
 };
 
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
-namespace decl {
-// The slide's elements; `Slide` finds the slide in the window's record.
-template <auto Slide>
-constexpr auto error_message_slide() {
-    using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
-        "error_message_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).paragraph; }, tk::kAccessible>(
-            "paragraph"),
-        tk::element<[](R& r) -> auto& { return Slide(r).frame; }>(
-            "error_example_frame",
-            tk::element<[](R& r) -> auto& { return Slide(r).outer; }>(
-                "error_example_outer",
-                tk::element<[](R& r) -> auto& { return Slide(r).error_box; }>(
-                    "error_example_box",
-                    tk::element<[](R& r) -> auto& { return Slide(r).clip; }>(
-                        "error_example_clip",
-                        tk::element<[](R& r) -> auto& { return Slide(r).error_text; }>(
-                            "error_example_text"))))));
+template <auto Self>
+constexpr auto ErrorMessageSlide::declaration() {
+    using R = tk::LocatedRecord<Self>;
+    return tk::component<[](R& r) { return &Self(r)->root; }>(
+        "error_message_slide", tk::element<[](R& r) { return &Self(r)->paragraph; }, tk::kAccessible>("paragraph"),
+        tk::element<[](R& r) { return &Self(r)->frame; }>(
+            "frame",
+            tk::element<[](R& r) { return &Self(r)->outer; }>(
+                "outer", tk::element<[](R& r) { return &Self(r)->error_box; }>(
+                             "box", tk::element<[](R& r) { return &Self(r)->clip; }>(
+                                        "clip", tk::element<[](R& r) { return &Self(r)->error_text; }>("text"))))));
 }
-}  // namespace decl
-// clang-format on
 
-void init_error_message_slide(ErrorMessageSlide& slide, Globals& globals);
-tk::Rect error_message_slide_item_geometry(ErrorMessageSlide& slide, std::uint32_t local);
-std::optional<std::string> error_message_slide_accessible_text(ErrorMessageSlide& slide, std::uint32_t local,
-                                                               tk::AccessibleStringProperty what);
+void init_slide(ErrorMessageSlide& slide, Globals& globals);
+tk::Rect slide_item_geometry(ErrorMessageSlide& slide, std::uint32_t local);
+std::optional<std::string> slide_accessible_text(ErrorMessageSlide& slide, std::uint32_t local,
+                                                 tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

@@ -4,29 +4,22 @@
 
 #include "slide_column.hpp"
 #include "slide_content.hpp"
-#include "slide_nodes.hpp"
-#include "support.hpp"
-#include "toolkit/core/numeric.hpp"
-#include "toolkit/layout/box_layout.hpp"
 
 namespace calc::ui {
 namespace {
 
 namespace col = slide_column;
-using slide_nodes::cell_of;
-using slide_nodes::copy_of;
-using slide_nodes::local;
-using slide_nodes::locals;
 using What = tk::AccessibleStringProperty;
 
-constexpr std::string_view kInput = "input_field_slide";
-constexpr tk::NodeRange kInputNodes = WindowTree::interior(kInput);
-constexpr std::uint32_t kInExampleRow = local(kInput, "example_row");
-constexpr auto kInParagraphs = locals<4>(kInput, "input_field_slide/paragraph");
-constexpr std::uint32_t kInFrame = local(kInput, "example_frame");
-constexpr std::uint32_t kInView = local(kInput, "example_view");
+using Tree = tk::ComponentTree<InputFieldSlide>;
+constexpr std::uint32_t kExampleRow = Tree::node("example_row");
+constexpr auto kParagraphs = Tree::family<tk::length_of(&InputFieldSlide::paragraphs)>("paragraph");
+constexpr std::uint32_t kFrame = Tree::node("example_frame");
+constexpr std::uint32_t kView = Tree::node("example_view");
 // The view's own nodes, which it numbers from its root.
-constexpr tk::NodeRange kInViewNodes = WindowTree::interior("example_view");
+constexpr tk::NodeRange kViewNodes = Tree::interior_at(kView);
+static_assert(Tree::embeds<tk::ComponentTree<ExpressionView>>(kView));
+
 constexpr float kExampleRowHeight = kExpressionViewHeight + 10.0f;
 constexpr float kExampleViewWidth = col::kCellWidth - 10.0f;
 
@@ -38,9 +31,10 @@ PiecesModel example_pieces() {
 }
 }  // namespace
 
-InputFieldSlide::InputFieldSlide(const PartHost& host, std::uint32_t pieces_node) : example_view(host, pieces_node) {}
+InputFieldSlide::InputFieldSlide(const ComponentPlace& place)
+    : example_view({place.host, place.base + kViewNodes.local_base}) {}
 
-void init_input_field_slide(InputFieldSlide& s, Globals& g) {
+void init_slide(InputFieldSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     InputFieldSlide* p = &s;
     init_expression_view(s.example_view);
@@ -51,29 +45,27 @@ void init_input_field_slide(InputFieldSlide& s, Globals& g) {
     s.example_view.width.set_constant(kExampleViewWidth);
     s.example_view.x.set_constant(5.0f);
     s.example_view.y.set_binding([p] {
-        return col::centred_in_padded(p->column.get().size(cell_of(kInputNodes, kInExampleRow)), kExpressionViewHeight);
+        return col::centred_in_padded(p->column.get().size(Tree::cell_of(kExampleRow)), kExpressionViewHeight);
     });
     s.column.set_binding(
         [p, &g] { return col::solve_with_paragraphs({col::fixed(kExampleRowHeight)}, p->paragraphs, g); });
 }
 
-tk::Rect input_field_slide_item_geometry(InputFieldSlide& s, std::uint32_t node) {
-    if (node == kInExampleRow || copy_of(kInParagraphs, node)) {
-        return col::cell_rect(s.column.get(), cell_of(kInputNodes, node));
+tk::Rect slide_item_geometry(InputFieldSlide& s, std::uint32_t node) {
+    if (node == kExampleRow || tk::copy_of(kParagraphs, node)) {
+        return col::cell_rect(s.column.get(), Tree::cell_of(node));
     }
-    if (const std::uint32_t n = kInputNodes.local_base + node; kInViewNodes.contains(n)) {
-        return expression_view_item_geometry(s.example_view, kInViewNodes.local(n));
-    }
+    if (kViewNodes.contains(node)) return expression_view_item_geometry(s.example_view, kViewNodes.local(node));
     switch (node) {
-        case kInFrame: return {0.0f, 0.0f, col::kCellWidth, s.column.get().size(cell_of(kInputNodes, kInExampleRow))};
-        case kInView:
+        case kFrame: return {0.0f, 0.0f, col::kCellWidth, s.column.get().size(Tree::cell_of(kExampleRow))};
+        case kView:
             return {s.example_view.x.get(), s.example_view.y.get(), s.example_view.width.get(), kExpressionViewHeight};
         default: return {};
     }
 }
 
-std::optional<std::string> input_field_slide_accessible_text(InputFieldSlide& s, std::uint32_t node, What what) {
-    return col::paragraph_label(kInParagraphs, s.paragraphs, node, what);
+std::optional<std::string> slide_accessible_text(InputFieldSlide& s, std::uint32_t node, What what) {
+    return col::paragraph_label(kParagraphs, s.paragraphs, node, what);
 }
 
 }  // namespace calc::ui

@@ -1,6 +1,6 @@
 // The help slide "Input Field": an example expression over four paragraphs.
-// Its record, where its elements hang in the window's tree, and its answers
-// by local node number (see slides.hpp).
+// Its record, its declaration, which numbers its elements locally, and its
+// answers by those numbers (see slides.hpp).
 #pragma once
 
 #include <array>
@@ -8,10 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "declare.hpp"
 #include "expression_view.hpp"
 #include "globals.hpp"
 #include "key_button.hpp"
+#include "slide_column.hpp"
+#include "slide_content.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
@@ -21,42 +22,37 @@
 namespace calc::ui {
 
 struct InputFieldSlide {
-    // `pieces_node`: the window's dynamic node that holds the example's pieces.
-    InputFieldSlide(const PartHost& host, std::uint32_t pieces_node);
+    explicit InputFieldSlide(const ComponentPlace& place);
 
     tk::EmptyItem root;
     tk::EmptyItem example_row;
     tk::Rectangle example_frame;
     ExpressionView example_view;
-    std::array<tk::Text, 4> paragraphs;
+    std::array<tk::Text, slides::kInputFieldParagraphs.size()> paragraphs;
 
     tk::Property<tk::LayoutCache> column;  // example row, four paragraphs
+
+    // The slide's elements. `Self` finds the slide in the record that holds it.
+    template <auto Self>
+    static constexpr auto declaration();
 };
 
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
-namespace decl {
-// The slide's elements; `Slide` finds the slide in the window's record.
-template <auto Slide>
-constexpr auto input_field_slide() {
-    using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
+template <auto Self>
+constexpr auto InputFieldSlide::declaration() {
+    using R = tk::LocatedRecord<Self>;
+    return tk::component<[](R& r) { return &Self(r)->root; }>(
         "input_field_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).example_row; }>(
+        tk::element<[](R& r) { return &Self(r)->example_row; }>(
             "example_row",
-            tk::element<[](R& r) -> auto& { return Slide(r).example_frame; }>(
+            tk::element<[](R& r) { return &Self(r)->example_frame; }>(
                 "example_frame",
-                expression_view<[](R& r) -> auto& { return Slide(r).example_view; }>(
-                    "example_view"))),
-        paragraphs<Slide>("paragraph"));
+                ExpressionView::declaration<[](R& r) { return &Self(r)->example_view; }>("example_view"))),
+        decl::paragraphs<Self>("paragraph"));
 }
-}  // namespace decl
-// clang-format on
 
-void init_input_field_slide(InputFieldSlide& slide, Globals& globals);
-tk::Rect input_field_slide_item_geometry(InputFieldSlide& slide, std::uint32_t local);
-std::optional<std::string> input_field_slide_accessible_text(InputFieldSlide& slide, std::uint32_t local,
-                                                             tk::AccessibleStringProperty what);
+void init_slide(InputFieldSlide& slide, Globals& globals);
+tk::Rect slide_item_geometry(InputFieldSlide& slide, std::uint32_t local);
+std::optional<std::string> slide_accessible_text(InputFieldSlide& slide, std::uint32_t local,
+                                                 tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

@@ -4,8 +4,6 @@
 
 #include "slide_column.hpp"
 #include "slide_content.hpp"
-#include "slide_nodes.hpp"
-#include "support.hpp"
 #include "toolkit/core/numeric.hpp"
 #include "toolkit/layout/box_layout.hpp"
 
@@ -13,27 +11,24 @@ namespace calc::ui {
 namespace {
 
 namespace col = slide_column;
-using slide_nodes::cell_of;
-using slide_nodes::copy_of;
-using slide_nodes::locals;
 using What = tk::AccessibleStringProperty;
 
-constexpr std::string_view kResult = "result_field_slide";
-constexpr tk::NodeRange kResultNodes = WindowTree::interior(kResult);
-constexpr auto kResultParagraphs = locals<3>(kResult, "result_field_slide/paragraph");
-constexpr auto kResultFrames = locals<2>(kResult, "result_example_frame");
-constexpr auto kResultBackgrounds = locals<2>(kResult, "result_example_background");
-constexpr auto kResults = locals<2>(kResult, "result_example");
+using Tree = tk::ComponentTree<ResultFieldSlide>;
+constexpr auto kParagraphs = Tree::family<tk::length_of(&ResultFieldSlide::paragraphs)>("paragraph");
+constexpr std::size_t kExampleCount = tk::length_of(&ResultFieldSlide::examples);
+constexpr auto kFrames = Tree::family<kExampleCount>("example");
+constexpr auto kBackgrounds = Tree::family<kExampleCount>("example/background");
+constexpr auto kResults = Tree::family<kExampleCount>("example/result");
 // Paragraphs and frames are the slide's column: the local node in each cell.
 constexpr auto kResultColumn = [] {
-    std::array<std::uint32_t, kResultParagraphs.size() + kResultFrames.size()> column{};
-    for (const std::uint32_t node : kResultParagraphs) column[cell_of(kResultNodes, node)] = node;
-    for (const std::uint32_t node : kResultFrames) column[cell_of(kResultNodes, node)] = node;
+    std::array<std::uint32_t, kParagraphs.size() + kFrames.size()> column{};
+    for (const std::uint32_t node : kParagraphs) column[Tree::cell_of(node)] = node;
+    for (const std::uint32_t node : kFrames) column[Tree::cell_of(node)] = node;
     return column;
 }();
 }  // namespace
 
-void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
+void init_slide(ResultFieldSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     SystemPalette* palette = g.system_palette.get();
     ResultFieldSlide* p = &s;
@@ -58,9 +53,9 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
     s.column.set_binding([p, &g] {
         std::vector<tk::LayoutInfo> cells;
         for (const std::uint32_t node : kResultColumn) {
-            if (const std::optional<std::size_t> paragraph = copy_of(kResultParagraphs, node)) {
+            if (const std::optional<std::size_t> paragraph = tk::copy_of(kParagraphs, node)) {
                 cells.push_back(col::height_info(p->paragraphs[*paragraph], g));
-            } else if (const std::optional<std::size_t> example = copy_of(kResultFrames, node)) {
+            } else if (const std::optional<std::size_t> example = tk::copy_of(kFrames, node)) {
                 // The result's own height with the box's 5 above and below.
                 const tk::LayoutInfo result = col::height_info(p->examples[*example].result, g);
                 cells.push_back(
@@ -71,17 +66,17 @@ void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
     });
 }
 
-tk::Rect result_field_slide_item_geometry(ResultFieldSlide& s, std::uint32_t node) {
-    if (copy_of(kResultParagraphs, node) || copy_of(kResultFrames, node)) {
-        return col::cell_rect(s.column.get(), cell_of(kResultNodes, node));
+tk::Rect slide_item_geometry(ResultFieldSlide& s, std::uint32_t node) {
+    if (tk::copy_of(kParagraphs, node) || tk::copy_of(kFrames, node)) {
+        return col::cell_rect(s.column.get(), Tree::cell_of(node));
     }
     const auto frame_height = [&s](std::size_t example) {
-        return s.column.get().size(cell_of(kResultNodes, kResultFrames[example]));
+        return s.column.get().size(Tree::cell_of(kFrames[example]));
     };
-    if (const std::optional<std::size_t> example = copy_of(kResultBackgrounds, node)) {
+    if (const std::optional<std::size_t> example = tk::copy_of(kBackgrounds, node)) {
         return {0.0f, 0.0f, col::kCellWidth, frame_height(*example)};
     }
-    if (const std::optional<std::size_t> example = copy_of(kResults, node)) {
+    if (const std::optional<std::size_t> example = tk::copy_of(kResults, node)) {
         const tk::TextInput& result = s.examples[*example].result;
         const float height = result.height.get();
         return {5.0f, col::centred_in_padded(frame_height(*example), height), result.width.get(), height};
@@ -89,11 +84,11 @@ tk::Rect result_field_slide_item_geometry(ResultFieldSlide& s, std::uint32_t nod
     return {};
 }
 
-std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& s, std::uint32_t node, What what) {
-    if (const std::optional<std::size_t> paragraph = copy_of(kResultParagraphs, node)) {
+std::optional<std::string> slide_accessible_text(ResultFieldSlide& s, std::uint32_t node, What what) {
+    if (const std::optional<std::size_t> paragraph = tk::copy_of(kParagraphs, node)) {
         return col::label_of(s.paragraphs[*paragraph].text, what);
     }
-    if (const std::optional<std::size_t> example = copy_of(kResults, node)) {
+    if (const std::optional<std::size_t> example = tk::copy_of(kResults, node)) {
         if (what == What::Value) return s.examples[*example].result.text.get();
         if (what == What::Enabled || what == What::ReadOnly) return std::string("true");
     }

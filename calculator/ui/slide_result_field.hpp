@@ -1,6 +1,6 @@
 // The help slide "Result Field": three paragraphs and two example results.
-// Its record, where its elements hang in the window's tree, and its answers
-// by local node number (see slides.hpp).
+// Its record, its declaration, which numbers its elements locally, and its
+// answers by those numbers (see slides.hpp).
 #pragma once
 
 #include <array>
@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "declare.hpp"
-#include "expression_view.hpp"
 #include "globals.hpp"
 #include "key_button.hpp"
+#include "slide_column.hpp"
+#include "slide_content.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
@@ -21,6 +21,9 @@
 namespace calc::ui {
 
 struct ResultFieldSlide {
+    // It has no parts to place.
+    explicit ResultFieldSlide(const ComponentPlace&) {}
+
     // An example result on its background, in a frame that centres it.
     struct Example {
         tk::EmptyItem frame;
@@ -29,44 +32,38 @@ struct ResultFieldSlide {
     };
     tk::EmptyItem root;
     // The column's order: paragraph, paragraph, example, paragraph, example.
-    std::array<tk::Text, 3> paragraphs;
-    std::array<Example, 2> examples;
+    std::array<tk::Text, slides::kResultFieldParagraphs.size()> paragraphs;
+    std::array<Example, slides::kExampleResults.size()> examples;
 
     tk::Property<tk::LayoutCache> column;
+
+    // The slide's elements. `Self` finds the slide in the record that holds it.
+    template <auto Self>
+    static constexpr auto declaration();
 };
 
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
-namespace decl {
-// The slide's elements; `Slide` finds the slide in the window's record.
-template <auto Slide>
-constexpr auto result_field_slide() {
-    using R = tk::LocatedRecord<Slide>;
+template <auto Self>
+constexpr auto ResultFieldSlide::declaration() {
+    using R = tk::LocatedRecord<Self>;
     const auto paragraph = []<std::size_t K>() {
-        return tk::element<[](R& r) -> auto& { return Slide(r).paragraphs[K]; }, tk::kAccessible>(
-            "paragraph");
+        return tk::element<[](R& r) { return &Self(r)->paragraphs[K]; }, tk::kAccessible>("paragraph");
     };
     const auto example = []<std::size_t K>() {
-        return tk::element<[](R& r) -> auto& { return Slide(r).examples[K].frame; }>(
-            "result_example_frame",
-            tk::element<[](R& r) -> auto& { return Slide(r).examples[K].background; }>(
-                "result_example_background",
-                tk::element<[](R& r) -> auto& { return Slide(r).examples[K].result; },
-                            tk::kAccessible>("result_example")));
+        return tk::element<[](R& r) { return &Self(r)->examples[K].frame; }>(
+            "example", tk::element<[](R& r) { return &Self(r)->examples[K].background; }>(
+                           "background",
+                           tk::element<[](R& r) { return &Self(r)->examples[K].result; }, tk::kAccessible>("result")));
     };
     // Two paragraphs, the first example, the third paragraph, the second example.
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
+    return tk::component<[](R& r) { return &Self(r)->root; }>(
         "result_field_slide", tk::nth(0, paragraph.template operator()<0>()),
         tk::nth(1, paragraph.template operator()<1>()), tk::nth(0, example.template operator()<0>()),
         tk::nth(2, paragraph.template operator()<2>()), tk::nth(1, example.template operator()<1>()));
 }
-}  // namespace decl
-// clang-format on
 
-void init_result_field_slide(ResultFieldSlide& slide, Globals& globals);
-tk::Rect result_field_slide_item_geometry(ResultFieldSlide& slide, std::uint32_t local);
-std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& slide, std::uint32_t local,
-                                                              tk::AccessibleStringProperty what);
+void init_slide(ResultFieldSlide& slide, Globals& globals);
+tk::Rect slide_item_geometry(ResultFieldSlide& slide, std::uint32_t local);
+std::optional<std::string> slide_accessible_text(ResultFieldSlide& slide, std::uint32_t local,
+                                                 tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

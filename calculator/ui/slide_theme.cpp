@@ -1,40 +1,33 @@
 #include "slide_theme.hpp"
 
-#include <vector>
-
 #include "icons.hpp"
 #include "slide_column.hpp"
 #include "slide_content.hpp"
-#include "slide_nodes.hpp"
-#include "support.hpp"
 #include "toolkit/core/numeric.hpp"
-#include "toolkit/layout/box_layout.hpp"
 
 namespace calc::ui {
 namespace {
 
 namespace col = slide_column;
-using slide_nodes::cell_of;
-using slide_nodes::copy_of;
-using slide_nodes::local;
-using slide_nodes::locals;
 using What = tk::AccessibleStringProperty;
 
-constexpr std::string_view kThemeSlide = "theme_slide";
-constexpr tk::NodeRange kThemeNodes = WindowTree::interior(kThemeSlide);
-constexpr std::uint32_t kThKeyRow = local(kThemeSlide, "theme_key_row");
-constexpr auto kThParagraphs = locals<2>(kThemeSlide, "theme_slide/paragraph");
-constexpr std::uint32_t kThFrame = local(kThemeSlide, "theme_button_frame");
-constexpr std::uint32_t kThKey = local(kThemeSlide, "theme_button");
-constexpr std::uint32_t kThTouch = local(kThemeSlide, "theme_button/touch");
+using Tree = tk::ComponentTree<ThemeSlide>;
+constexpr std::uint32_t kKeyRow = Tree::node("key_row");
+constexpr auto kParagraphs = Tree::family<tk::length_of(&ThemeSlide::paragraphs)>("paragraph");
+constexpr std::uint32_t kFrame = Tree::node("frame");
+constexpr std::uint32_t kKey = Tree::node("button");
+constexpr std::uint32_t kTouch = Tree::node("button/touch");
+static_assert(Tree::embeds<tk::ComponentTree<KeyButton>>(kKey));
+
 constexpr tk::Size kThemeButtonSize{80.0f, 60.0f};
 constexpr float kThemeFrameWidth = kThemeButtonSize.width + 10.0f;
 }  // namespace
 
-ThemeSlide::ThemeSlide(const PartHost& host, const KeyPartNodes& key_parts)
-    : theme_button(host, key_parts, {"", icon_image(Icon::Palette), 1.0f, kThemeButtonSize}) {}
+ThemeSlide::ThemeSlide(const ComponentPlace& place)
+    : theme_button({place.host, place.base + Tree::base_at(kKey)},
+                   {.icon = icon_image(Icon::Palette), .content_padding = 1.0f, .size = kThemeButtonSize}) {}
 
-void init_theme_slide(ThemeSlide& s, Globals& g) {
+void init_slide(ThemeSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     ThemeSlide* p = &s;
     init_key_button(s.theme_button);
@@ -49,24 +42,24 @@ void init_theme_slide(ThemeSlide& s, Globals& g) {
     });
 }
 
-tk::Rect theme_slide_item_geometry(ThemeSlide& s, std::uint32_t node) {
-    if (node == kThKeyRow || copy_of(kThParagraphs, node)) {
-        return col::cell_rect(s.column.get(), cell_of(kThemeNodes, node));
+tk::Rect slide_item_geometry(ThemeSlide& s, std::uint32_t node) {
+    if (node == kKeyRow || tk::copy_of(kParagraphs, node)) {
+        return col::cell_rect(s.column.get(), Tree::cell_of(node));
     }
-    const auto row_height = [&s] { return s.column.get().size(cell_of(kThemeNodes, kThKeyRow)); };
+    const auto row_height = [&s] { return s.column.get().size(Tree::cell_of(kKeyRow)); };
     switch (node) {
-        case kThFrame:
+        case kFrame:
             return {((tk::len(col::kCellWidth) - kThemeFrameWidth) / 2).to_float(), 0.0f, kThemeFrameWidth,
                     row_height()};
-        case kThKey:
+        case kKey:
             return key_rect(s.theme_button, 5.0f, col::centred_in_padded(row_height(), s.theme_button.height.get()));
-        case kThTouch: return key_touch_rect(s.theme_button);
+        case kTouch: return key_touch_rect(s.theme_button);
         default: return {};
     }
 }
 
-std::optional<std::string> theme_slide_accessible_text(ThemeSlide& s, std::uint32_t node, What what) {
-    return col::paragraph_label(kThParagraphs, s.paragraphs, node, what);
+std::optional<std::string> slide_accessible_text(ThemeSlide& s, std::uint32_t node, What what) {
+    return col::paragraph_label(kParagraphs, s.paragraphs, node, what);
 }
 
 }  // namespace calc::ui

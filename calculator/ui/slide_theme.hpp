@@ -1,6 +1,6 @@
 // The help slide "Theme": a working theme key over two paragraphs.
-// Its record, where its elements hang in the window's tree, and its answers
-// by local node number (see slides.hpp).
+// Its record, its declaration, which numbers its elements locally, and its
+// answers by those numbers (see slides.hpp).
 #pragma once
 
 #include <array>
@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "declare.hpp"
-#include "expression_view.hpp"
 #include "globals.hpp"
 #include "key_button.hpp"
+#include "slide_column.hpp"
+#include "slide_content.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
@@ -21,41 +21,36 @@
 namespace calc::ui {
 
 struct ThemeSlide {
-    ThemeSlide(const PartHost& host, const KeyPartNodes& key_parts);
+    explicit ThemeSlide(const ComponentPlace& place);
 
     tk::EmptyItem root;
     tk::EmptyItem key_row;
     tk::Rectangle frame;
     KeyButton theme_button;
-    std::array<tk::Text, 2> paragraphs;
+    std::array<tk::Text, slides::kThemeParagraphs.size()> paragraphs;
 
     tk::Property<std::string> theme_name;
     tk::Property<tk::LayoutCache> column;  // key row, two paragraphs
+
+    // The slide's elements. `Self` finds the slide in the record that holds it.
+    template <auto Self>
+    static constexpr auto declaration();
 };
 
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
-namespace decl {
-// The slide's elements; `Slide` finds the slide in the window's record.
-template <auto Slide>
-constexpr auto theme_slide() {
-    using R = tk::LocatedRecord<Slide>;
-    return tk::component<[](R& r) -> auto& { return Slide(r).root; }>(
+template <auto Self>
+constexpr auto ThemeSlide::declaration() {
+    using R = tk::LocatedRecord<Self>;
+    return tk::component<[](R& r) { return &Self(r)->root; }>(
         "theme_slide",
-        tk::element<[](R& r) -> auto& { return Slide(r).key_row; }>(
-            "theme_key_row",
-            tk::element<[](R& r) -> auto& { return Slide(r).frame; }>(
-                "theme_button_frame",
-                key_button<[](R& r) -> auto& { return Slide(r).theme_button; }>("theme_button"))),
-        paragraphs<Slide>("paragraph"));
+        tk::element<[](R& r) { return &Self(r)->key_row; }>(
+            "key_row", tk::element<[](R& r) { return &Self(r)->frame; }>(
+                           "frame", KeyButton::declaration<[](R& r) { return &Self(r)->theme_button; }>("button"))),
+        decl::paragraphs<Self>("paragraph"));
 }
-}  // namespace decl
-// clang-format on
 
-void init_theme_slide(ThemeSlide& slide, Globals& globals);
-tk::Rect theme_slide_item_geometry(ThemeSlide& slide, std::uint32_t local);
-std::optional<std::string> theme_slide_accessible_text(ThemeSlide& slide, std::uint32_t local,
-                                                       tk::AccessibleStringProperty what);
+void init_slide(ThemeSlide& slide, Globals& globals);
+tk::Rect slide_item_geometry(ThemeSlide& slide, std::uint32_t local);
+std::optional<std::string> slide_accessible_text(ThemeSlide& slide, std::uint32_t local,
+                                                 tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

@@ -4,7 +4,6 @@
 
 #include "slide_column.hpp"
 #include "slide_content.hpp"
-#include "slide_nodes.hpp"
 #include "support.hpp"
 #include "toolkit/core/numeric.hpp"
 #include "toolkit/layout/box_layout.hpp"
@@ -13,10 +12,6 @@ namespace calc::ui {
 namespace {
 
 namespace col = slide_column;
-using slide_nodes::cell_of;
-using slide_nodes::copy_of;
-using slide_nodes::local;
-using slide_nodes::locals;
 using What = tk::AccessibleStringProperty;
 
 // The natural size of a text that no layout sizes.
@@ -25,15 +20,14 @@ float natural(tk::SimpleText& text, tk::Orientation orientation, Globals& global
     return tk::combine_min_preferred(info.preferred, info.min);
 }
 
-constexpr std::string_view kUi = "ui_structure_slide";
-constexpr tk::NodeRange kUiNodes = WindowTree::interior(kUi);
-constexpr std::uint32_t kUiParagraph = local(kUi, "ui_structure_slide/paragraph");
-constexpr std::uint32_t kUiDiagramRow = local(kUi, "diagram_row");
-constexpr std::uint32_t kUiInnerRow = local(kUi, "diagram_inner_row");
-constexpr std::uint32_t kUiPlate = local(kUi, "diagram_plate");
-constexpr std::uint32_t kUiDiagram = local(kUi, "diagram");
-constexpr auto kUiBoxes = locals<4>(kUi, "diagram_box");
-constexpr auto kUiLabels = locals<4>(kUi, "diagram_box/label");
+using Tree = tk::ComponentTree<UiStructureSlide>;
+constexpr std::uint32_t kParagraph = Tree::node("paragraph");
+constexpr std::uint32_t kDiagramRow = Tree::node("diagram_row");
+constexpr std::uint32_t kInnerRow = Tree::node("diagram_inner_row");
+constexpr std::uint32_t kPlate = Tree::node("diagram_plate");
+constexpr std::uint32_t kDiagram = Tree::node("diagram");
+constexpr auto kBoxes = Tree::family<tk::length_of(&UiStructureSlide::boxes)>("diagram_box");
+constexpr auto kLabels = Tree::family<kBoxes.size()>("diagram_box/label");
 constexpr float kPlateWidth = 150.0f;
 constexpr float kDiagramWidth = 140.0f;
 constexpr float kDiagramHeight = 200.0f;
@@ -42,7 +36,7 @@ constexpr float kSmallBoxHeight = 25.0f;
 constexpr float kLabelInset = 7.0f;
 }  // namespace
 
-void init_ui_structure_slide(UiStructureSlide& s, Globals& g) {
+void init_slide(UiStructureSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     UiStructureSlide* p = &s;
     col::init_paragraph(s.paragraph, *theme, slides::kUiStructureParagraph, col::kCellWidth);
@@ -55,7 +49,7 @@ void init_ui_structure_slide(UiStructureSlide& s, Globals& g) {
         const std::vector<tk::LayoutInfo> cells{col::fixed(kSmallBoxHeight), col::fixed(kSmallBoxHeight),
                                                 col::fixed(kSmallBoxHeight), tk::kCellDefaultLayoutInfo};
         return tk::solve_box_layout(
-            tk::BoxLayoutData{kDiagramHeight, 0.0f, 0.0f, 0.0f, tk::LayoutAlignment::Stretch, cells, {}});
+            {.size = kDiagramHeight, .alignment = tk::LayoutAlignment::Stretch, .cells = cells, .groups = {}});
     });
     // The error message's box in the error colours, the others bare.
     constexpr std::size_t kErrorBox = 2;
@@ -96,39 +90,39 @@ void init_ui_structure_slide(UiStructureSlide& s, Globals& g) {
     }
 }
 
-tk::Rect ui_structure_slide_item_geometry(UiStructureSlide& s, std::uint32_t node) {
+tk::Rect slide_item_geometry(UiStructureSlide& s, std::uint32_t node) {
     const auto column = [&s] { return s.column.get(); };
-    const auto row_height = [&s] { return s.column.get().size(cell_of(kUiNodes, kUiDiagramRow)); };
-    if (const std::optional<std::size_t> box = copy_of(kUiBoxes, node)) {
+    const auto row_height = [&s] { return s.column.get().size(Tree::cell_of(kDiagramRow)); };
+    if (const std::optional<std::size_t> box = tk::copy_of(kBoxes, node)) {
         const tk::LayoutCache layout = s.diagram_layout.get();
-        const std::uint32_t cell = cell_of(kUiNodes, node);
+        const std::uint32_t cell = Tree::cell_of(node);
         return {0.0f, layout.position(cell), kDiagramWidth, layout.size(cell)};
     }
-    if (const std::optional<std::size_t> label_index = copy_of(kUiLabels, node)) {
+    if (const std::optional<std::size_t> label_index = tk::copy_of(kLabels, node)) {
         const std::size_t i = *label_index;
         tk::SimpleText& label = s.box_labels[i];
         const float height = label.height.get();
         const float width = label.width.get();
-        const float box_height = s.diagram_layout.get().size(cell_of(kUiNodes, kUiBoxes[i]));
+        const float box_height = s.diagram_layout.get().size(Tree::cell_of(kBoxes[i]));
         const float y = ((tk::len(box_height) - tk::len(height)) / 2).to_float();
         const float x = i < 2 ? kLabelInset : ((tk::len(kDiagramWidth) - tk::len(width)) / 2).to_float();
         return {x, y, width, height};
     }
     switch (node) {
-        case kUiParagraph:
-        case kUiDiagramRow: return col::cell_rect(column(), cell_of(kUiNodes, node));
-        case kUiInnerRow:
+        case kParagraph:
+        case kDiagramRow: return col::cell_rect(column(), Tree::cell_of(node));
+        case kInnerRow:
             return {((tk::len(col::kCellWidth) - kPlateWidth) / 2).to_float(), 0.0f, kPlateWidth, row_height()};
-        case kUiPlate: return {0.0f, 0.0f, kPlateWidth, row_height()};
-        case kUiDiagram:
+        case kPlate: return {0.0f, 0.0f, kPlateWidth, row_height()};
+        case kDiagram:
             return {5.0f, col::centred_in_padded(row_height(), kDiagramHeight), kDiagramWidth, kDiagramHeight};
         default: return {};
     }
 }
 
-std::optional<std::string> ui_structure_slide_accessible_text(UiStructureSlide& s, std::uint32_t node, What what) {
-    if (node == kUiParagraph) return col::label_of(s.paragraph.text, what);
-    if (const std::optional<std::size_t> label = copy_of(kUiLabels, node)) {
+std::optional<std::string> slide_accessible_text(UiStructureSlide& s, std::uint32_t node, What what) {
+    if (node == kParagraph) return col::label_of(s.paragraph.text, what);
+    if (const std::optional<std::size_t> label = tk::copy_of(kLabels, node)) {
         return col::label_of(s.box_labels[*label].text, what);
     }
     return std::nullopt;

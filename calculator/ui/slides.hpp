@@ -1,21 +1,21 @@
 // The seven help slides, embedded side by side in the help panel's strip.
 // Each slide is a 300 × 400 box whose elements stack in one centred column
-// (10 at the sides, 15 between cells); the window's tree reaches a slide's
-// elements by their local numbers (1 for the first element below the
-// slide's root, in the tree's order), which the slide answers from its own
-// layouts. Each slide is one file, slide_<name>.hpp/.cpp, with its record,
-// its part of the window's declaration and its answers; this is the set.
+// (10 at the sides, 15 between cells). Each is one file,
+// slide_<name>.hpp/.cpp, with its record, its declaration, which numbers
+// its elements locally (1 for the first element below the slide's root, in
+// the tree's order), and its answers by those numbers; this is the set.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "globals.hpp"
-#include "key_button.hpp"
 #include "slide_about.hpp"
 #include "slide_buttons.hpp"
+#include "slide_column.hpp"
 #include "slide_error_message.hpp"
 #include "slide_input_field.hpp"
 #include "slide_result_field.hpp"
@@ -26,26 +26,14 @@
 
 namespace calc::ui {
 
-inline constexpr float kSlideWidth = 300.0f;
-inline constexpr float kSlideHeight = 400.0f;
-
-// All seven, in strip order.
-struct HelpSlidesRecord {
-    // Where the slides' parts hang in the window's tree: the example keys'
-    // parts, the example view's pieces and the theme button's parts.
-    HelpSlidesRecord(const PartHost& host, const std::array<KeyPartNodes, 2>& example_keys,
-                     std::uint32_t example_pieces_node, const KeyPartNodes& theme_button);
-    HelpSlidesRecord(const HelpSlidesRecord&) = delete;
-    HelpSlidesRecord& operator=(const HelpSlidesRecord&) = delete;
-
-    ButtonsSlide buttons;
-    UiStructureSlide ui_structure;
-    InputFieldSlide input_field;
-    ResultFieldSlide result_field;
-    ErrorMessageSlide error_message;
-    ThemeSlide theme;
-    AboutSlide about;
-};
+// The slides in strip order: the one list of them. The window's declaration
+// and geometry and the slides' initialisation fold over it; each slide is
+// made from its place in the window's tree.
+using HelpSlidesRecord = std::tuple<ButtonsSlide, UiStructureSlide, InputFieldSlide, ResultFieldSlide,
+                                    ErrorMessageSlide, ThemeSlide, AboutSlide>;
+inline constexpr std::size_t kSlideCount = std::tuple_size_v<HelpSlidesRecord>;
+static_assert(kSlideCount == 7, "the help panel holds seven slides");
+inline constexpr auto kLastSlide = static_cast<std::int32_t>(kSlideCount - 1);
 
 // Sets every slide's texts, looks and layouts, in strip order. Bindings are
 // attached, not evaluated.

@@ -1,6 +1,6 @@
 // Small helpers shared by the window's components: animation parameters,
-// text measurement through the window's adapter, and binding wrappers that
-// hold their tree weakly.
+// text measurement as the window draws, and binding wrappers that hold their
+// tree weakly.
 #pragma once
 
 #include <cmath>
@@ -17,11 +17,10 @@
 
 namespace calc::ui {
 
-inline constexpr tk::AnimationParams kAnimation100ms{0, 100, 1.0f, tk::AnimationDirection::Normal};
-inline constexpr tk::AnimationParams kAnimation200ms{0, 200, 1.0f, tk::AnimationDirection::Normal};
-
-// Measures texts as the window draws them; creates the adapter if needed.
-tk::TextMeasurer& text_measurer(Globals& globals);
+inline constexpr tk::AnimationParams kAnimation100ms{
+    .delay_ms = 0, .duration_ms = 100, .iterations = 1.0f, .direction = tk::AnimationDirection::Normal};
+inline constexpr tk::AnimationParams kAnimation200ms{
+    .delay_ms = 0, .duration_ms = 200, .iterations = 1.0f, .direction = tk::AnimationDirection::Normal};
 
 // A text item's own layout info along one axis, measured as the window draws
 // it. It reads the text's width only to wrap at it, so a text that does not

@@ -23,7 +23,6 @@
 
 namespace calc::ui {
 
-inline constexpr std::int32_t kLastSlide = 6;
 inline constexpr float kHelpPanelOpenHeight = 460.0f;
 
 using StringModel = std::shared_ptr<const std::vector<std::string>>;

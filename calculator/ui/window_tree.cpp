@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "icons.hpp"
@@ -32,7 +33,7 @@ struct SeparatorRecord {
 
 struct Separator : PartTree<SeparatorRecord, &SeparatorRecord::line, tk::AccessibleRole::None> {
     static LayoutInfo layout_info(Record&, Orientation orientation) {
-        if (orientation == Orientation::Vertical) return {1.0f, 100.0f, 1.0f, 0.0f, 0.0f, 1.0f};
+        if (orientation == Orientation::Vertical) return {.max = 1.0f, .min = 1.0f, .stretch = 1.0f};
         return tk::kCellDefaultLayoutInfo;
     }
     static tk::Rect item_geometry(Record& r, std::uint32_t index) {
@@ -177,23 +178,29 @@ constexpr tk::Size kThemeKeySize{90.0f, 30.0f};
 constexpr tk::Size kHelpKeySize{60.0f, 30.0f};
 constexpr tk::Size kHeaderKeySize{50.0f, 50.0f};
 
+// Where each component stands in the window's tree.
+ComponentPlace place_of(const PartHost& host, std::uint32_t node) { return {host, WindowTree::base_at(node)}; }
+
 template <std::size_t... K>
-std::array<KeyPartNodes, kKeypadKeyCount> keypad_part_nodes(std::index_sequence<K...>) {
-    return {key_part_nodes("keypad_key", K)...};
+auto slide_places(const PartHost& host, std::index_sequence<K...>) {
+    return std::tuple{place_of(host, node::kSlides[K])...};
 }
 
 }  // namespace
 
 MainWindowRecord::MainWindowRecord(std::shared_ptr<Globals> globals)
     : host{{}, std::move(globals)},
-      theme_key(host, key_part_nodes("theme_key"), {"", icon_image(Icon::Palette), 1.0f, kThemeKeySize}),
-      help_key(host, key_part_nodes("help_key"), {"", icon_image(Icon::Information), 1.0f, kHelpKeySize}),
-      left_key(host, key_part_nodes("left_key"), {"", icon_image(Icon::ChevronLeft), 10.0f, kHeaderKeySize}),
-      right_key(host, key_part_nodes("right_key"), {"", icon_image(Icon::ChevronRight), 10.0f, kHeaderKeySize}),
-      slides(host, {key_part_nodes("example_key", 0), key_part_nodes("example_key", 1)},
-             WindowTree::node("example_view/pieces"), key_part_nodes("theme_button")),
-      input_field(host, WindowTree::node("input_field/pieces")),
-      keypad(host, keypad_part_nodes(std::make_index_sequence<kKeypadKeyCount>{})),
+      theme_key(place_of(host, node::kThemeKey),
+                {.icon = icon_image(Icon::Palette), .content_padding = 1.0f, .size = kThemeKeySize}),
+      help_key(place_of(host, node::kHelpKey),
+               {.icon = icon_image(Icon::Information), .content_padding = 1.0f, .size = kHelpKeySize}),
+      left_key(place_of(host, node::kLeftKey),
+               {.icon = icon_image(Icon::ChevronLeft), .content_padding = 10.0f, .size = kHeaderKeySize}),
+      right_key(place_of(host, node::kRightKey),
+                {.icon = icon_image(Icon::ChevronRight), .content_padding = 10.0f, .size = kHeaderKeySize}),
+      slides(slide_places(host, std::make_index_sequence<kSlideCount>{})),
+      input_field(place_of(host, node::kInputField)),
+      keypad(place_of(host, node::kKeypad)),
       separators{tk::Conditional([this] { return make_separator(*this, cell::kSeparator1, node::kSeparator1); }),
                  tk::Conditional([this] { return make_separator(*this, cell::kSeparator2, node::kSeparator2); }),
                  tk::Conditional([this] { return make_separator(*this, cell::kSeparator3, node::kSeparator3); })} {}

@@ -1,81 +1,67 @@
-// The window's item tree, declared once in the order it is drawn: every
-// node number, item index and dynamic index of the window follows from this
-// declaration, and so do the named constants below. Adding an element is one
-// line here. Internal to the window and its tests.
+// The window's item tree, declared once in the order it is drawn, each
+// component from its own declaration: every node number, item index and
+// dynamic index of the window follows from this declaration, and so do the
+// named constants below. Adding an element is one line here. Internal to the
+// window and its tests.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <tuple>
 #include <utility>
 
-#include "declare.hpp"
 #include "toolkit/tree/tree_declaration.hpp"
 #include "window_record.hpp"
 
 namespace calc::ui {
-// clang-format 14 reads `<[](R& r) -> auto&` as a comparison: the declaration
-// keeps its own layout, nested as the tree is drawn.
-// clang-format off
 namespace decl {
 
 using R = MainWindowRecord;
 
-inline constexpr auto kButtonsSlide = [](R& r) -> auto& { return r.slides.buttons; };
-inline constexpr auto kUiStructureSlide = [](R& r) -> auto& { return r.slides.ui_structure; };
-inline constexpr auto kInputFieldSlide = [](R& r) -> auto& { return r.slides.input_field; };
-inline constexpr auto kResultFieldSlide = [](R& r) -> auto& { return r.slides.result_field; };
-inline constexpr auto kErrorMessageSlide = [](R& r) -> auto& { return r.slides.error_message; };
-inline constexpr auto kThemeSlide = [](R& r) -> auto& { return r.slides.theme; };
-inline constexpr auto kAboutSlide = [](R& r) -> auto& { return r.slides.about; };
-
+// Slide K, from its own declaration.
 template <std::size_t K>
-constexpr auto keypad_key() {
-    return key_button<[](R& r) -> auto& { return r.keypad.keys[K]; }>("keypad_key");
+constexpr auto help_slide() {
+    using Slide = std::tuple_element_t<K, HelpSlidesRecord>;
+    return Slide::template declaration<[](R& r) { return &std::get<K>(r.slides); }>();
 }
+
+// The slides side by side, in strip order.
+inline constexpr auto kHelpSlides = []<std::size_t... K>(std::index_sequence<K...>) {
+    return tk::siblings(help_slide<K>()...);
+}
+(std::make_index_sequence<kSlideCount>{});
 
 inline constexpr auto kWindow = tk::element<&R::window>(
     "window",
     tk::element<&R::focus_scope>(
         "focus_scope",
-        tk::element<&R::top_row>(
-            "top_row",
-            key_button<[](R& r) -> auto& { return r.theme_key; }>("theme_key"),
-            key_button<[](R& r) -> auto& { return r.help_key; }>("help_key")),
+        tk::element<&R::top_row>("top_row", KeyButton::declaration<[](R& r) { return &r.theme_key; }>("theme_key"),
+                                 KeyButton::declaration<[](R& r) { return &r.help_key; }>("help_key")),
         tk::element<&R::main_column>(
-            "main_column",
-            tk::dynamic<[](R& r) -> auto& { return r.separators[0]; }>("separator_above_help"),
+            "main_column", tk::dynamic<[](R& r) { return &r.separators[0]; }>("separator_above_help"),
             tk::element<&R::help_panel>(
                 "help_panel",
                 tk::element<&R::help_clip>(
                     "help_clip",
-                    tk::element<&R::header_row>(
-                        "header_row",
-                        key_button<[](R& r) -> auto& { return r.left_key; }>("left_key"),
-                        tk::element<&R::slide_title, tk::kAccessible>("slide_title"),
-                        key_button<[](R& r) -> auto& { return r.right_key; }>("right_key")),
-                    tk::element<&R::slides_area>(
-                        "slides_area",
-                        tk::element<&R::slide_strip>(
-                            "slide_strip", buttons_slide<kButtonsSlide>(), ui_structure_slide<kUiStructureSlide>(),
-                            input_field_slide<kInputFieldSlide>(), result_field_slide<kResultFieldSlide>(),
-                            error_message_slide<kErrorMessageSlide>(), theme_slide<kThemeSlide>(),
-                            about_slide<kAboutSlide>())))),
-            tk::dynamic<[](R& r) -> auto& { return r.separators[1]; }>("separator_below_help"),
-            expression_view<[](R& r) -> auto& { return r.input_field; }>("input_field"),
+                    tk::element<&R::header_row>("header_row",
+                                                KeyButton::declaration<[](R& r) { return &r.left_key; }>("left_key"),
+                                                tk::element<&R::slide_title, tk::kAccessible>("slide_title"),
+                                                KeyButton::declaration<[](R& r) { return &r.right_key; }>("right_key")),
+                    tk::element<&R::slides_area>("slides_area",
+                                                 tk::element<&R::slide_strip>("slide_strip", kHelpSlides)))),
+            tk::dynamic<[](R& r) { return &r.separators[1]; }>("separator_below_help"),
+            ExpressionView::declaration<[](R& r) { return &r.input_field; }>("input_field"),
             tk::element<&R::result_field>("result_field",
                                           tk::element<&R::result_text_input, tk::kAccessible>("result_text")),
-            tk::dynamic<[](R& r) -> auto& { return r.separators[2]; }>("separator_above_error"),
+            tk::dynamic<[](R& r) { return &r.separators[2]; }>("separator_above_error"),
             tk::element<&R::error_field>(
                 "error_field",
                 tk::element<&R::error_clip>("error_clip", tk::element<&R::error_text_item>("error_text"))),
             tk::element<&R::closing_line>("closing_line")),
-        tk::component<[](R& r) -> auto& { return r.keypad.root; }>(
-            "keypad", tk::each<kKeypadKeyCount>([]<std::size_t K>() { return keypad_key<K>(); }))));
+        Keypad::declaration<[](R& r) { return &r.keypad; }>()));
 
 }  // namespace decl
-// clang-format on
 
 using WindowTree = tk::DeclaredTree<decl::kWindow>;
 
@@ -112,25 +98,22 @@ inline constexpr std::uint32_t kErrorClip = WindowTree::node("error_clip");
 inline constexpr std::uint32_t kErrorText = WindowTree::node("error_text");
 inline constexpr std::uint32_t kCount = WindowTree::kNodeCount;
 
-// The seven slides' roots stand side by side in the strip, in slide order.
-inline constexpr std::array<std::uint32_t, 7> kSlides{
-    WindowTree::node("buttons_slide"),       WindowTree::node("ui_structure_slide"),
-    WindowTree::node("input_field_slide"),   WindowTree::node("result_field_slide"),
-    WindowTree::node("error_message_slide"), WindowTree::node("theme_slide"),
-    WindowTree::node("about_slide")};
+// The slides' roots stand side by side in the strip, in slide order.
+inline constexpr auto kSlides = [] {
+    std::array<std::uint32_t, kSlideCount> slides{};
+    for (std::uint32_t k = 0; k < kSlideCount; ++k) slides[k] = WindowTree::nodes[kSlideStrip].first_child + k;
+    return slides;
+}();
 inline constexpr std::uint32_t kFirstSlide = kSlides[0];
 
 // The nodes below the embedded components' roots, numbered locally.
-inline constexpr std::array<tk::NodeRange, 7> kSlideInteriors{
-    WindowTree::interior("buttons_slide"),       WindowTree::interior("ui_structure_slide"),
-    WindowTree::interior("input_field_slide"),   WindowTree::interior("result_field_slide"),
-    WindowTree::interior("error_message_slide"), WindowTree::interior("theme_slide"),
-    WindowTree::interior("about_slide")};
+inline constexpr auto kSlideInteriors = [] {
+    std::array<tk::NodeRange, kSlideCount> interiors{};
+    for (std::uint32_t k = 0; k < kSlideCount; ++k) interiors[k] = WindowTree::interior_at(kSlides[k]);
+    return interiors;
+}();
 // The keypad's keys, in key-table order.
-inline constexpr auto kKeypadKeys = []<std::size_t... K>(std::index_sequence<K...>) {
-    return std::array<std::uint32_t, kKeypadKeyCount>{WindowTree::node("keypad_key", K)...};
-}
-(std::make_index_sequence<kKeypadKeyCount>{});
+inline constexpr auto kKeypadKeys = WindowTree::family<kKeypadKeyCount>("keypad_key");
 
 inline constexpr tk::NodeRange kInputFieldInterior = WindowTree::interior("input_field");
 inline constexpr tk::NodeRange kKeypadInterior = WindowTree::interior("keypad");
@@ -173,12 +156,5 @@ inline constexpr std::uint32_t kInputPieces = WindowTree::dyn("input_field/piece
 inline constexpr std::uint32_t kKeypadParts = WindowTree::dyn("keypad_key/icon", 0);  // three per key
 inline constexpr std::uint32_t kCount = WindowTree::kDynamicCount;
 }  // namespace dyn
-
-// Where the parts of the declared key `key` hang (copy `instance` of a
-// family): its children "icon", "label" and "bind".
-consteval KeyPartNodes key_part_nodes(std::string_view key, std::uint32_t instance = 0) {
-    const std::uint32_t n = WindowTree::node(key, instance);
-    return {WindowTree::child(n, "icon"), WindowTree::child(n, "label"), WindowTree::child(n, "bind")};
-}
 
 }  // namespace calc::ui

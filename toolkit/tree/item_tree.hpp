@@ -46,7 +46,7 @@ struct ItemTreeNode {
     static constexpr ItemTreeNode dynamic(std::uint32_t dyn_index, std::uint32_t parent) {
         return {Kind::Dynamic, false, 0, 0, parent, dyn_index};
     }
-    bool is_dynamic() const { return kind == Kind::Dynamic; }
+    constexpr bool is_dynamic() const { return kind == Kind::Dynamic; }
 };
 
 // The node array of every tree made of a single childless item.
@@ -74,7 +74,7 @@ struct LocateTraits<Item Record::*> {
     using ItemType = Item;
 };
 template <class Closure, class Item, class Record>
-struct LocateTraits<Item& (Closure::*)(Record&) const> {
+struct LocateTraits<Item* (Closure::*)(Record&) const> {
     using RecordType = Record;
     using ItemType = Item;
 };
@@ -90,8 +90,9 @@ template <auto Locate>
 using LocatedRecord = typename detail::LocateOf<Locate>::RecordType;
 
 // An item-array entry from a data member pointer (`&Record::title`) or from a
-// captureless lambda `[](Record& r) -> Item& { return r.keys[3].rect; }`. The
-// kind comes from the item type, so an entry cannot name the wrong kind.
+// captureless lambda that returns the item's address,
+// `[](Record& r) { return &r.keys[3].rect; }`. The kind comes from the item
+// type, so an entry cannot name the wrong kind.
 template <auto Locate>
 constexpr ItemArrayEntry item_entry() {
     using Traits = detail::LocateOf<Locate>;
@@ -102,7 +103,7 @@ constexpr ItemArrayEntry item_entry() {
                 if constexpr (std::is_member_object_pointer_v<decltype(Locate)>) {
                     return &(r.*Locate);
                 } else {
-                    return &Locate(r);
+                    return Locate(r);
                 }
             }};
 }

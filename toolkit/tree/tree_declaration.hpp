@@ -5,7 +5,7 @@
 //   inline constexpr auto kDecl = tk::element<&Record::window>("window",
 //       tk::element<&Record::scope>("scope",
 //           tk::element<&Record::label, tk::kAccessible>("label"),
-//           tk::dynamic("popup")));
+//           tk::dynamic<&Record::popup>("popup")));
 //   using Tree = tk::DeclaredTree<kDecl>;
 //   Tree::nodes, Tree::items; Tree::node("scope/label"), Tree::dyn("popup")
 //
@@ -14,9 +14,12 @@
 // declares a family: f.template operator()<K>() for K from 0 to N - 1, each
 // copy remembering K, so `node("key", K)` finds the K-th. Names are scoped
 // by their parent: unique among siblings, a nested one is looked up by a
-// path of names down to it, `node("key/icon")`. The builders run at compile time (declare with
-// `inline constexpr`); asking for a path the declaration lacks, or one that
-// several elements end in, does not compile.
+// path of names down to it, `node("key/icon")`. The builders run at compile
+// time (declare with `inline constexpr`); asking for a path the declaration
+// lacks, or one that several elements end in, does not compile. A component
+// declares its own elements beside its record and numbers them from that
+// declaration alone (`ComponentTree`); whoever embeds it hands it only the
+// base its numbers are offset by there.
 //
 // Numbering, as the toolkit expects it:
 // - nodes: node 0 is the root; a node's children take the next free block of
@@ -31,7 +34,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -104,7 +109,7 @@ constexpr Declaration<1> dynamic(std::string_view name) {
         if constexpr (std::is_member_object_pointer_v<decltype(Locate)>) {
             return &(r.*Locate);
         } else {
-            return &Locate(r);
+            return Locate(r);
         }
     };
     return detail::nest<1>(e);
@@ -127,6 +132,13 @@ template <std::size_t N>
 constexpr Declaration<N> nth(std::uint32_t k, Declaration<N> declaration) {
     for (DeclaredElement& e : declaration.elements) e.instance = k;
     return declaration;
+}
+
+// The length of a record's array member: the number of copies of a family
+// declared one per entry, `each<length_of(&Record::keys)>(...)`.
+template <class Record, class Array>
+constexpr std::size_t length_of(Array Record::*) {
+    return std::tuple_size_v<Array>;
 }
 
 // A family of N alike siblings: `make.template operator()<K>()` declares copy K.
@@ -163,6 +175,10 @@ class DeclaredTree {
         std::array<std::uint32_t, kCount> child_count{};      // by node
         std::array<std::uint32_t, kCount> dyn_index{};        // by node
         std::array<std::uint32_t, kCount> last_of_subtree{};  // by node: one past
+        // By element: what lookups by name read, so that a lookup made while
+        // the program runs needs the names alone, not the items' locators.
+        std::array<std::string_view, kCount> name{};
+        std::array<std::uint32_t, kCount> instance{};
         std::uint32_t dynamic_count = 0;
     };
 
@@ -206,7 +222,11 @@ class DeclaredTree {
         f.node_of[0] = 0;
         std::uint32_t next = 1;
         number_nodes(f, 0, next);
-        for (std::uint32_t e = 0; e < kCount; ++e) f.element_of[f.node_of[e]] = e;
+        for (std::uint32_t e = 0; e < kCount; ++e) {
+            f.element_of[f.node_of[e]] = e;
+            f.name[e] = at(e).name;
+            f.instance[e] = at(e).instance;
+        }
         number_dynamic(f, 0);
         return f;
     }
@@ -219,11 +239,14 @@ class DeclaredTree {
 
     // Names are scoped by their parent: siblings differ by name or by copy.
     static constexpr bool names_unique_among_siblings() {
-        for (std::uint32_t a = 1; a < kCount; ++a) {
-            for (std::uint32_t b = a + 1; b < kCount; ++b) {
-                if (at(a).name == at(b).name && at(a).instance == at(b).instance &&
-                    parent_element(a) == parent_element(b)) {
-                    return false;
+        for (std::uint32_t n = 0; n < kCount; ++n) {
+            const std::uint32_t first = kFlat.first_child[n];
+            const std::uint32_t end = first + kFlat.child_count[n];
+            for (std::uint32_t a = first; a < end; ++a) {
+                const std::uint32_t x = kFlat.element_of[a];
+                for (std::uint32_t b = a + 1; b < end; ++b) {
+                    const std::uint32_t y = kFlat.element_of[b];
+                    if (kFlat.name[x] == kFlat.name[y] && kFlat.instance[x] == kFlat.instance[y]) return false;
                 }
             }
         }
@@ -231,12 +254,17 @@ class DeclaredTree {
     }
     static_assert(names_unique_among_siblings(), "two siblings of the declaration share a name");
 
+    static constexpr std::string_view last_segment(std::string_view path) {
+        const std::size_t slash = path.rfind('/');
+        return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    }
+
     // Whether element e stands at `path`: its last segment is e's name, and
     // each segment before it names an element further up ("key/icon" is an
     // element "icon" below one named "key", wherever that stands).
     static constexpr bool ends_in(std::uint32_t e, std::string_view path) {
         std::size_t slash = path.rfind('/');
-        if (at(e).name != (slash == std::string_view::npos ? path : path.substr(slash + 1))) return false;
+        if (kFlat.name[e] != (slash == std::string_view::npos ? path : path.substr(slash + 1))) return false;
         while (slash != std::string_view::npos) {
             path = path.substr(0, slash);
             slash = path.rfind('/');
@@ -244,7 +272,7 @@ class DeclaredTree {
             do {
                 if (e == 0) return false;
                 e = parent_element(e);
-            } while (at(e).name != segment);
+            } while (kFlat.name[e] != segment);
         }
         return true;
     }
@@ -298,9 +326,10 @@ public:
     // whose name, with its ancestors', ends in the path; kNotFound when none
     // does, kAmbiguous when several do.
     static constexpr std::uint32_t find(std::string_view path, std::uint32_t instance = 0) {
+        const std::string_view last = last_segment(path);
         std::uint32_t found = kNotFound;
         for (std::uint32_t e = 0; e < kCount; ++e) {
-            if (at(e).instance != instance || !ends_in(e, path)) continue;
+            if (kFlat.instance[e] != instance || kFlat.name[e] != last || !ends_in(e, path)) continue;
             if (found != kNotFound) return kAmbiguous;
             found = kFlat.node_of[e];
         }
@@ -348,17 +377,104 @@ public:
         throw "the node has no child of this name";
     }
 
-    // The interior of the element `name`: every node below it.
-    static consteval NodeRange interior(std::string_view name, std::uint32_t instance = 0) {
-        const std::uint32_t n = node(name, instance);
+    // The nodes of copies 0 to N - 1 of the family at `path`, which must be
+    // all of its copies.
+    template <std::size_t N>
+    static consteval std::array<std::uint32_t, N> family(std::string_view path) {
+        std::array<std::uint32_t, N> out{};
+        std::array<bool, N> seen{};
+        const std::string_view last = last_segment(path);
+        for (std::uint32_t e = 0; e < kCount; ++e) {
+            if (kFlat.name[e] != last || !ends_in(e, path)) continue;
+            const std::uint32_t k = kFlat.instance[e];
+            if (k >= N) throw "the family at this path has more copies";
+            if (seen[k]) throw "several elements end in this path: name their parent too";
+            out[k] = kFlat.node_of[e];
+            seen[k] = true;
+        }
+        for (const bool found : seen) {
+            if (!found) throw "the family at this path has fewer copies";
+        }
+        return out;
+    }
+
+    // The interior of node n: every node below it.
+    static constexpr NodeRange interior_at(std::uint32_t n) {
         const std::uint32_t first = kFlat.first_child[n];
         return {n, first, kFlat.last_of_subtree[n], first - 1};
     }
 
+    // The interior of the element `name`.
+    static consteval NodeRange interior(std::string_view name, std::uint32_t instance = 0) {
+        return interior_at(node(name, instance));
+    }
+
+    // What node n adds to the numbers of its element's own declaration to
+    // give this tree's (see `embeds`).
+    static constexpr std::uint32_t base_at(std::uint32_t n) { return interior_at(n).local_base; }
+
+    // The same for the element at `path`.
+    static consteval std::uint32_t base_of(std::string_view path, std::uint32_t instance = 0) {
+        return base_at(node(path, instance));
+    }
+
+    // Whether `Part`, a tree numbered from an element's own declaration,
+    // stands at node `root` numbered as it numbers itself: its root at
+    // `root`, its node k at node k + base_at(root), each with the same name,
+    // kind, accessibility, item kind, parent and children, and its dynamic
+    // nodes all at one offset.
+    template <class Part>
+    static constexpr bool embeds(std::uint32_t root) {
+        const NodeRange range = interior_at(root);
+        if (range.end - range.first + 1 != Part::kNodeCount) return false;
+        bool have_offset = false;
+        std::uint32_t dyn_offset = 0;
+        for (std::uint32_t k = 0; k < Part::kNodeCount; ++k) {
+            const std::uint32_t n = k == 0 ? root : range.local_base + k;
+            const ItemTreeNode& here = nodes[n];
+            const ItemTreeNode& own = Part::nodes[k];
+            // The root's name is its embedder's to give.
+            if ((k > 0 && name_of(n) != Part::name_of(k)) || here.kind != own.kind) return false;
+            if (k > 0 && here.parent != (own.parent == 0 ? root : range.local_base + own.parent)) return false;
+            if (own.is_dynamic()) {
+                if (!have_offset) dyn_offset = here.index - own.index;
+                have_offset = true;
+                if (here.index != own.index + dyn_offset) return false;
+                continue;
+            }
+            if (here.accessible != own.accessible || here.children_count != own.children_count ||
+                items[here.index].kind != Part::items[own.index].kind) {
+                return false;
+            }
+            if (own.children_count > 0 && here.first_child != range.local_base + own.first_child) return false;
+        }
+        return true;
+    }
+
     // The declared name of node n, for messages and tests.
-    static constexpr std::string_view name_of(std::uint32_t n) { return at(kFlat.element_of[n]).name; }
-    static constexpr std::uint32_t instance_of(std::uint32_t n) { return at(kFlat.element_of[n]).instance; }
+    static constexpr std::string_view name_of(std::uint32_t n) { return kFlat.name[kFlat.element_of[n]]; }
+    static constexpr std::uint32_t instance_of(std::uint32_t n) { return kFlat.instance[kFlat.element_of[n]]; }
 };
+
+// A component's elements, declared once beside it as
+// `template <auto Self> static constexpr auto declaration()`, `Self` finding
+// the component in whatever record holds it. Its own tree numbers them from
+// that declaration alone, the component's root as node 0, so that each
+// element's number there is its local number wherever the component is
+// embedded (`DeclaredTree::embeds` checks it for a given place).
+template <class C>
+inline constexpr auto kOwnDeclaration = C::template declaration<[](C& c) { return &c; }>();
+template <class C>
+using ComponentTree = DeclaredTree<kOwnDeclaration<C>>;
+
+// Which copy of a family (its nodes, by copy) node n is, if any.
+template <std::size_t N>
+constexpr std::optional<std::size_t> copy_of(const std::array<std::uint32_t, N>& family, std::uint32_t n) {
+    for (std::size_t k = 0; k < N; ++k) {
+        if (family[k] == n) return k;
+    }
+    return std::nullopt;
+}
 
 // What an accessible item is to assistive technology, by its kind.
 constexpr AccessibleRole accessible_role_of(ItemKind kind) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <map>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "window_tree.hpp"
@@ -90,6 +92,16 @@ TEST(WindowItemTree, DynamicIndicesAndTheirParentsAreAsPublished) {
         EXPECT_EQ(n.parent, parent);
     }
 }
+
+// Each component numbers itself from its own declaration: exactly the
+// numbers the window gives it.
+static_assert([]<std::size_t... K>(std::index_sequence<K...>) {
+    return (WindowTree::embeds<tk::ComponentTree<std::tuple_element_t<K, HelpSlidesRecord>>>(node::kSlides[K]) && ...);
+}(std::make_index_sequence<kSlideCount>{}));
+static_assert(WindowTree::embeds<tk::ComponentTree<ExpressionView>>(node::kInputField));
+static_assert(WindowTree::embeds<tk::ComponentTree<Keypad>>(node::kKeypad));
+static_assert(std::ranges::all_of(std::array{node::kThemeKey, node::kHelpKey, node::kLeftKey, node::kRightKey},
+                                  [](std::uint32_t n) { return WindowTree::embeds<tk::ComponentTree<KeyButton>>(n); }));
 
 // Each embedded component: its root node, the range of its other nodes and
 // the offset of its local numbers.

@@ -78,9 +78,9 @@ struct FixedKey {
 };
 
 const FixedKey kFixedKeys[] = {
-    {"theme_key", 0, {90, 30}, 1},    {"help_key", 0, {60, 30}, 1},     {"left_key", 0, {50, 50}, 10},
-    {"right_key", 0, {50, 50}, 10},   {"example_key", 0, {90, 60}, 10}, {"example_key", 1, {90, 60}, 10},
-    {"theme_button", 0, {80, 60}, 1},
+    {"theme_key", 0, {90, 30}, 1},          {"help_key", 0, {60, 30}, 1},     {"left_key", 0, {50, 50}, 10},
+    {"right_key", 0, {50, 50}, 10},         {"example_key", 0, {90, 60}, 10}, {"example_key", 1, {90, 60}, 10},
+    {"theme_slide/button", 0, {80, 60}, 1},
 };
 
 std::string part_name(const FixedKey& key, std::string_view part) {

@@ -85,7 +85,7 @@ struct Cell {
 
 TEST(HelpSlidesScene, EachColumnIsCentredInItsSlideWith15Between) {
     const std::vector<std::vector<Cell>> columns{
-        {{"buttons_examples_row"}, {"buttons_paragraph_column"}},
+        {{"examples_row"}, {"paragraph_column"}},
         {{"ui_structure_slide/paragraph"}, {"diagram_row"}},
         {{"example_row"},
          {"input_field_slide/paragraph", 0},
@@ -94,11 +94,11 @@ TEST(HelpSlidesScene, EachColumnIsCentredInItsSlideWith15Between) {
          {"input_field_slide/paragraph", 3}},
         {{"result_field_slide/paragraph", 0},
          {"result_field_slide/paragraph", 1},
-         {"result_example_frame", 0},
+         {"result_field_slide/example", 0},
          {"result_field_slide/paragraph", 2},
-         {"result_example_frame", 1}},
-        {{"error_message_slide/paragraph"}, {"error_example_frame"}},
-        {{"theme_key_row"}, {"theme_slide/paragraph", 0}, {"theme_slide/paragraph", 1}},
+         {"result_field_slide/example", 1}},
+        {{"error_message_slide/paragraph"}, {"error_message_slide/frame"}},
+        {{"key_row"}, {"theme_slide/paragraph", 0}, {"theme_slide/paragraph", 1}},
         {{"about_slide/paragraph", 0}, {"about_slide/paragraph", 1}, {"about_slide/paragraph", 2}},
     };
     Scene scene;
@@ -131,14 +131,14 @@ TEST(HelpSlidesScene, ExamplesStandWhereTheirSlidesPutThem) {
         return tk::Rect{r.x - slide.x, r.y - slide.y, r.width, r.height};
     };
     // Buttons: two 90 × 60 keys 50 apart, centred; paragraphs 250 wide at 25.
-    const tk::Rect row = in_slide(0, rect_of(scene, "buttons_examples_row"));
+    const tk::Rect row = in_slide(0, rect_of(scene, "examples_row"));
     for (std::uint32_t key = 0; key < 2; ++key) {
         EXPECT_EQ(in_slide(0, rect_of(scene, "example_key", key)), (tk::Rect{35.0f + 140.0f * key, row.y, 90, 60}));
     }
-    const tk::Rect column = in_slide(0, rect_of(scene, "buttons_paragraph_column"));
+    const tk::Rect column = in_slide(0, rect_of(scene, "paragraph_column"));
     float y = column.y + 15;
     for (std::uint32_t p = 0; p < 3; ++p) {
-        const tk::Rect paragraph = in_slide(0, rect_of(scene, "buttons_paragraph_column/paragraph", p));
+        const tk::Rect paragraph = in_slide(0, rect_of(scene, "paragraph_column/paragraph", p));
         EXPECT_EQ(paragraph.x, 25.0f);
         EXPECT_EQ(paragraph.width, 250.0f);
         EXPECT_FLOAT_EQ(paragraph.y, y);
@@ -175,8 +175,8 @@ TEST(HelpSlidesScene, ExamplesStandWhereTheirSlidesPutThem) {
 
     // Result field: each result 270 wide at 5 inside its frame.
     for (std::uint32_t e = 0; e < 2; ++e) {
-        const tk::Rect frame_rect = in_slide(3, rect_of(scene, "result_example_frame", e));
-        const tk::Rect result = in_slide(3, rect_of(scene, "result_example", e));
+        const tk::Rect frame_rect = in_slide(3, rect_of(scene, "result_field_slide/example", e));
+        const tk::Rect result = in_slide(3, rect_of(scene, "example/result", e));
         EXPECT_EQ(result.x, 15.0f);
         EXPECT_EQ(result.width, 270.0f);
         EXPECT_FLOAT_EQ(result.y, frame_rect.y + 5);
@@ -184,17 +184,17 @@ TEST(HelpSlidesScene, ExamplesStandWhereTheirSlidesPutThem) {
     }
 
     // Error message: the box as high as its two lines, 5 inside its frame.
-    const tk::Rect error_frame = in_slide(4, rect_of(scene, "error_example_frame"));
-    const tk::Rect error_box = in_slide(4, rect_of(scene, "error_example_box"));
-    const float two_lines = scene.record().slides.error_message.error_text.height.get();
+    const tk::Rect error_frame = in_slide(4, rect_of(scene, "error_message_slide/frame"));
+    const tk::Rect error_box = in_slide(4, rect_of(scene, "error_message_slide/box"));
+    const float two_lines = std::get<ErrorMessageSlide>(scene.record().slides).error_text.height.get();
     EXPECT_GT(two_lines, 40.0f);
     EXPECT_EQ(error_box, (tk::Rect{15, error_frame.y + 5, 270, two_lines}));
     EXPECT_EQ(error_frame.height, two_lines + 10);
 
     // Theme: the 80 × 60 button in a 90 × 70 frame, centred.
-    const tk::Rect key_row = in_slide(5, rect_of(scene, "theme_key_row"));
-    EXPECT_EQ(in_slide(5, rect_of(scene, "theme_button_frame")), (tk::Rect{105, key_row.y, 90, 70}));
-    EXPECT_EQ(in_slide(5, rect_of(scene, "theme_button")), (tk::Rect{110, key_row.y + 5, 80, 60}));
+    const tk::Rect key_row = in_slide(5, rect_of(scene, "key_row"));
+    EXPECT_EQ(in_slide(5, rect_of(scene, "theme_slide/frame")), (tk::Rect{105, key_row.y, 90, 70}));
+    EXPECT_EQ(in_slide(5, rect_of(scene, "theme_slide/button")), (tk::Rect{110, key_row.y + 5, 80, 60}));
 }
 
 // --- Accessibility ----------------------------------------------------------
@@ -206,7 +206,7 @@ TEST(HelpSlidesScene, EveryParagraphAndLabelReadsAsItsTextByteForByte) {
     };
     std::vector<Row> rows;
     for (std::uint32_t i = 0; i < 3; ++i)
-        rows.push_back({{"buttons_paragraph_column/paragraph", i}, slides::kButtonsParagraphs[i]});
+        rows.push_back({{"paragraph_column/paragraph", i}, slides::kButtonsParagraphs[i]});
     rows.push_back({{"ui_structure_slide/paragraph"}, slides::kUiStructureParagraph});
     for (std::uint32_t i = 0; i < 4; ++i) rows.push_back({{"diagram_box/label", i}, slides::kDiagramLabels[i]});
     for (std::uint32_t i = 0; i < 4; ++i)
@@ -245,7 +245,7 @@ TEST(HelpSlidesScene, EveryParagraphAndLabelReadsAsItsTextByteForByte) {
     }
     // The example results answer like the result field: their text as value.
     for (std::uint32_t e = 0; e < 2; ++e) {
-        const std::uint32_t node = node_named("result_example", e);
+        const std::uint32_t node = node_named("example/result", e);
         EXPECT_EQ(tree.vtable().accessible_role(tree.borrow(), node), tk::AccessibleRole::TextInput);
         using What = tk::AccessibleStringProperty;
         for (const auto& [what, expected] :
@@ -263,7 +263,7 @@ TEST(HelpSlidesScene, EveryParagraphAndLabelReadsAsItsTextByteForByte) {
     }
     // Nothing else of the slides speaks: the error example's text stays silent.
     std::string silent = "untouched";
-    EXPECT_FALSE(tree.vtable().accessible_label(tree.borrow(), node_named("error_example_text"),
+    EXPECT_FALSE(tree.vtable().accessible_label(tree.borrow(), node_named("error_message_slide/text"),
                                                 tk::AccessibleStringProperty::Label, silent));
 }
 
@@ -280,7 +280,7 @@ TEST(HelpSlidesScene, ExampleKeysShadeLikeKeypadKeysAndSendNothing) {
         const tk::Color base = k == 0 ? theme.key_background.get() : theme.accent.get();
         const tk::Color content = k == 0 ? theme.key_foreground.get() : theme.accent_foreground.get();
         EXPECT_COLOR(scene.frame().at(key.x + 5, key.y + 5), base);
-        KeyButton& button = scene.record().slides.buttons.example_keys[k];
+        KeyButton& button = std::get<ButtonsSlide>(scene.record().slides).example_keys[k];
         EXPECT_FALSE(scene.part_exists(dyn_named("example_key/icon", k)));
         ASSERT_TRUE(scene.part_exists(dyn_named("example_key/label", k)));
         ASSERT_TRUE(scene.part_exists(dyn_named("example_key/bind", k)));
@@ -323,7 +323,7 @@ TEST(HelpSlidesScene, ExampleExpressionHighlightsItsNode3AndErrorUsesTheErrorCol
         scene.type("12");  // the window's own expression does not reach the example
         open_help_on(scene, 2);
         const Theme& theme = scene.window().theme();
-        ExpressionView& view = scene.record().slides.input_field.example_view;
+        ExpressionView& view = std::get<InputFieldSlide>(scene.record().slides).example_view;
         ASSERT_EQ(view.repeater.size(), slides::kExamplePieces.size());
         for (std::size_t i = 0; i < view.repeater.size(); ++i) {
             const tk::ItemTreeRc& piece = view.repeater.instance(i);
@@ -343,12 +343,13 @@ TEST(HelpSlidesScene, ExampleExpressionHighlightsItsNode3AndErrorUsesTheErrorCol
 
         scene.press(Key::Right);
         scene.press(Key::Right);
-        const tk::Rect box = rect_of(scene, "error_example_box");
-        const tk::Rect outer = rect_of(scene, "error_example_outer");
+        const tk::Rect box = rect_of(scene, "error_message_slide/box");
+        const tk::Rect outer = rect_of(scene, "error_message_slide/outer");
         const test::Frame error_frame = scene.frame();
         EXPECT_COLOR(error_frame.at(box.x + box.width - 3, box.y + 2), error_background(theme.is_dark.get()));
         EXPECT_COLOR(error_frame.at(outer.x + 2, outer.y + 2), theme.background.get());
-        EXPECT_COLOR(scene.record().slides.error_message.error_text.color.get(), error_foreground(theme.is_dark.get()));
+        EXPECT_COLOR(std::get<ErrorMessageSlide>(scene.record().slides).error_text.color.get(),
+                     error_foreground(theme.is_dark.get()));
     }
 }
 
@@ -356,8 +357,8 @@ TEST(HelpSlidesScene, ExampleResultsTakeTheFocusAndA1PxCursorButNoEdits) {
     Scene scene(tk::ColorScheme::Light, 1);  // Light: an opaque foreground
     open_help_on(scene, 3);
     for (std::uint32_t e = 0; e < 2; ++e) {
-        const tk::TextInput& result = scene.record().slides.result_field.examples[e].result;
-        const tk::Rect input = rect_of(scene, "result_example", e);
+        const tk::TextInput& result = std::get<ResultFieldSlide>(scene.record().slides).examples[e].result;
+        const tk::Rect input = rect_of(scene, "example/result", e);
         const test::Frame unfocused = scene.frame();
         scene.click(input.x + 5, input.y + input.height / 2);
         ASSERT_TRUE(result.has_focus.get()) << e;
@@ -380,19 +381,19 @@ TEST(HelpSlidesScene, ExampleResultsTakeTheFocusAndA1PxCursorButNoEdits) {
 TEST(HelpSlidesScene, ThemeButtonCyclesTheThemeLikeTheThemeKey) {
     Scene scene(tk::ColorScheme::Light);
     open_help_on(scene, 5);
-    EXPECT_TRUE(scene.part_exists(dyn_named("theme_button/icon")));
-    EXPECT_FALSE(scene.part_exists(dyn_named("theme_button/label")));
-    const tk::Rect button = rect_of(scene, "theme_button");
-    const tk::Rect icon = scene.part_rect(dyn_named("theme_button/icon"));
+    EXPECT_TRUE(scene.part_exists(dyn_named("theme_slide/button/icon")));
+    EXPECT_FALSE(scene.part_exists(dyn_named("theme_slide/button/label")));
+    const tk::Rect button = rect_of(scene, "theme_slide/button");
+    const tk::Rect icon = scene.part_rect(dyn_named("theme_slide/button/icon"));
     EXPECT_FLOAT_EQ(icon.x - button.x, (80 - icon.width) / 2);
     EXPECT_EQ(icon.y - button.y, 1.0f);
     EXPECT_EQ(icon.height, 58.0f);
     for (const char* name : {"Light", "Dark", "Native"}) {
         scene.click(button.x + 20, button.y + 20);
         scene.step(100);
-        EXPECT_EQ(scene.record().slides.theme.theme_button.key_bind.get(), name);
+        EXPECT_EQ(std::get<ThemeSlide>(scene.record().slides).theme_button.key_bind.get(), name);
         EXPECT_EQ(scene.record().theme_key.key_bind.get(), name);
-        const tk::Rect bind = scene.part_rect(dyn_named("theme_button/bind"));
+        const tk::Rect bind = scene.part_rect(dyn_named("theme_slide/button/bind"));
         EXPECT_FLOAT_EQ(bind.x + bind.width, button.x + 76) << name;
         EXPECT_FLOAT_EQ(bind.y + bind.height, button.y + 58) << name;
         const std::vector<test::AccessibleText> texts = scene.accessible_texts();
@@ -402,10 +403,10 @@ TEST(HelpSlidesScene, ThemeButtonCyclesTheThemeLikeTheThemeKey) {
         // The whole slide follows at once: its paragraphs and the margin
         // around the button.
         const Theme& theme = scene.window().theme();
-        for (const tk::Text& paragraph : scene.record().slides.theme.paragraphs) {
+        for (const tk::Text& paragraph : std::get<ThemeSlide>(scene.record().slides).paragraphs) {
             EXPECT_COLOR(paragraph.color.get(), theme.foreground.get()) << name;
         }
-        const tk::Rect frame = rect_of(scene, "theme_button_frame");
+        const tk::Rect frame = rect_of(scene, "theme_slide/frame");
         EXPECT_COLOR(scene.frame().at(frame.x + 2, frame.y + 2), theme.background.get()) << name;
     }
     // One settings write per click, as with the top row's key.

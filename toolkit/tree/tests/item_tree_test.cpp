@@ -110,7 +110,7 @@ struct ParentDesc {
     };
     static constexpr std::array items{
         item_entry<&ParentRecord::root>(), item_entry<&ParentRecord::a>(),
-        item_entry<&ParentRecord::b>(),    item_entry<[](ParentRecord& r) -> TouchArea& { return r.c; }>(),
+        item_entry<&ParentRecord::b>(),    item_entry<[](ParentRecord& r) { return &r.c; }>(),
         item_entry<&ParentRecord::d>(),
     };
     static WindowAdapterSlot* adapter_slot(Record& r) { return r.common.slot; }

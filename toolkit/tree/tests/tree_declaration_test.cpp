@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string_view>
 
 #include "toolkit/items/items.hpp"
 
@@ -21,23 +22,36 @@ struct Key {
     Popup label;
 };
 
+// An embedded component: its root and three keys, each a touch area and a
+// label part.
+struct Pad {
+    tk::EmptyItem root;
+    std::array<Key, 3> keys;
+
+    template <auto Self>
+    static constexpr auto declaration();
+};
+
+template <auto Self>
+constexpr auto Pad::declaration() {
+    using R = tk::LocatedRecord<Self>;
+    return tk::component<[](R& r) { return &Self(r)->root; }>(
+        "pad", tk::each<3>([]<std::size_t K>() {
+            return tk::element<[](R& r) { return &Self(r)->keys[K].rect; }>(
+                "key", tk::element<[](R& r) { return &Self(r)->keys[K].touch; }>("touch"),
+                tk::dynamic<[](R& r) { return &Self(r)->keys[K].label; }>("label"));
+        }));
+}
+
 struct Record {
     tk::WindowItem window;
     tk::EmptyItem column;
     tk::SimpleText title;
-    tk::EmptyItem pad;  // an embedded component's root
-    std::array<Key, 3> keys;
+    Pad pad;
     tk::Text footer;
     Popup popup;
     Popup tooltip;
 };
-
-template <std::size_t K>
-consteval auto key() {
-    return tk::element<[](Record& r) -> tk::BorderRectangle& { return r.keys[K].rect; }>(
-        "key", tk::element<[](Record & r) -> auto& { return r.keys[K].touch; }>("touch"),
-        tk::dynamic<[](Record & r) -> auto& { return r.keys[K].label; }>("label"));
-}
 
 // window
 //   column
@@ -48,10 +62,9 @@ consteval auto key() {
 //   tooltip (dynamic)
 inline constexpr auto kDeclaration = tk::element<&Record::window>(
     "window",
-    tk::element<&Record::column>(
-        "column", tk::dynamic<&Record::popup>("popup"),
-        tk::component<&Record::pad>("pad", tk::each<3>([]<std::size_t K>() { return key<K>(); })),
-        tk::element<&Record::title, tk::kAccessible>("title")),
+    tk::element<&Record::column>("column", tk::dynamic<&Record::popup>("popup"),
+                                 Pad::declaration<[](Record& r) { return &r.pad; }>(),
+                                 tk::element<&Record::title, tk::kAccessible>("title")),
     tk::element<&Record::footer, tk::kAccessible>("footer"), tk::dynamic<&Record::tooltip>("tooltip"));
 using Tree = tk::DeclaredTree<kDeclaration>;
 
@@ -112,6 +125,10 @@ TEST(TreeDeclaration, NamesFamiliesAndComponentsComeOutOfTheDeclaration) {
     static_assert(Tree::cell("key", 2) == 2);
     static_assert(Tree::cell("key/label", 1) == 1);
     static_assert(Tree::cell("tooltip") == 2);
+    // A family's copies, all of them, in copy order.
+    static_assert(Tree::family<3>("key/touch") == std::array<std::uint32_t, 3>{10, 12, 14});
+    static_assert(tk::copy_of(Tree::family<3>("key"), 8) == 1);
+    static_assert(!tk::copy_of(Tree::family<3>("key"), 10));
 }
 
 // Two rows whose children share a name: each is found through its parent.
@@ -133,21 +150,59 @@ TEST(TreeDeclaration, NamesAreScopedByTheirParent) {
     EXPECT_EQ(RowsTree::name_of(4), "cell");
 }
 
+// The pad's shape declared again by hand, its keys named `key_name`, with
+// the label part before the touch area when `LabelFirst`.
+template <bool LabelFirst>
+constexpr auto hand_pad(std::string_view key_name) {
+    return tk::component<&Pad::root>(
+        "pad", tk::each<3>([key_name]<std::size_t K>() {
+            const auto touch = tk::element<[](Pad& p) { return &p.keys[K].touch; }>("touch");
+            const auto label = tk::dynamic<[](Pad& p) { return &p.keys[K].label; }>("label");
+            if constexpr (LabelFirst) {
+                return tk::element<[](Pad& p) { return &p.keys[K].rect; }>(key_name, label, touch);
+            } else {
+                return tk::element<[](Pad& p) { return &p.keys[K].rect; }>(key_name, touch, label);
+            }
+        }));
+}
+inline constexpr auto kHandPad = hand_pad<false>("key");
+inline constexpr auto kRenamedPad = hand_pad<false>("knob");
+inline constexpr auto kReorderedPad = hand_pad<true>("key");
+
+// The pad numbered from its own declaration: what it numbers its elements
+// is where the window puts them, less the window's base for it.
+TEST(TreeDeclaration, AComponentNumbersItselfAsItsEmbedderDoes) {
+    using PadTree = tk::ComponentTree<Pad>;
+    static_assert(Tree::base_of("pad") == 6);
+    static_assert(PadTree::node("key/label", 2) == Tree::node("key/label", 2) - 6);
+    static_assert(PadTree::dyn("key/label", 1) == 1 && Tree::dyn("key/label", 1) == 3);
+    static_assert(Tree::embeds<PadTree>(Tree::node("pad")));
+    static_assert(Tree::embeds<tk::DeclaredTree<kHandPad>>(Tree::node("pad")));
+    // Another place, or another declaration of the same size, does not match.
+    static_assert(!Tree::embeds<PadTree>(Tree::node("column")));
+    static_assert(!Tree::embeds<PadTree>(Tree::node("key", 0)));
+    static_assert(!Tree::embeds<RowsTree>(Tree::node("pad")));
+    static_assert(!Tree::embeds<tk::DeclaredTree<kRenamedPad>>(Tree::node("pad")));
+    static_assert(!Tree::embeds<tk::DeclaredTree<kReorderedPad>>(Tree::node("pad")));
+    Pad pad;
+    EXPECT_EQ(PadTree::items[PadTree::nodes[PadTree::node("key/touch", 1)].index].in(&pad).item, &pad.keys[1].touch);
+}
+
 TEST(TreeDeclaration, ItemsFollowNodeOrderAndLocateTheirMembers) {
     Record record;
     const auto locate = [&](std::uint32_t node) { return Tree::items[Tree::nodes[node].index].in(&record); };
     EXPECT_EQ(locate(Tree::node("footer")).kind, tk::ItemKind::Text);
     EXPECT_EQ(locate(Tree::node("footer")).item, &record.footer);
-    EXPECT_EQ(locate(Tree::node("key", 1)).item, &record.keys[1].rect);
+    EXPECT_EQ(locate(Tree::node("key", 1)).item, &record.pad.keys[1].rect);
     EXPECT_EQ(locate(Tree::node("key/touch", 2)).kind, tk::ItemKind::TouchArea);
-    EXPECT_EQ(locate(Tree::node("key/touch", 2)).item, &record.keys[2].touch);
+    EXPECT_EQ(locate(Tree::node("key/touch", 2)).item, &record.pad.keys[2].touch);
 }
 
 TEST(TreeDeclaration, DynamicIndicesFindTheirHolders) {
     Record record;
     EXPECT_EQ(Tree::dynamic_node(&record, Tree::dyn("popup")), &record.popup);
     EXPECT_EQ(Tree::dynamic_node(&record, Tree::dyn("tooltip")), &record.tooltip);
-    EXPECT_EQ(Tree::dynamic_node(&record, Tree::dyn("key/label", 1)), &record.keys[1].label);
+    EXPECT_EQ(Tree::dynamic_node(&record, Tree::dyn("key/label", 1)), &record.pad.keys[1].label);
     EXPECT_EQ(Tree::dynamic_node(&record, static_cast<std::uint32_t>(Tree::kDynamicCount)), nullptr);
 }
 
