@@ -40,9 +40,9 @@ constexpr auto AboutSlide::declaration() {
     return tk::component<[](R& r) { return &Self(r)->root; }>("about_slide", decl::paragraphs<Self>("paragraph"));
 }
 
-void init_slide(AboutSlide& slide, Globals& globals);
-tk::Rect slide_item_geometry(AboutSlide& slide, std::uint32_t local);
-std::optional<std::string> slide_accessible_text(AboutSlide& slide, std::uint32_t local,
-                                                 tk::AccessibleStringProperty what);
+void init_about_slide(AboutSlide& slide, Globals& globals);
+tk::Rect about_slide_item_geometry(AboutSlide& slide, std::uint32_t local);
+std::optional<std::string> about_slide_accessible_text(AboutSlide& slide, std::uint32_t local,
+                                                       tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

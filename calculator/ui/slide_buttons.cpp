@@ -37,7 +37,7 @@ KeyButton example_key(const ComponentPlace& place, std::size_t k) {
 
 ButtonsSlide::ButtonsSlide(const ComponentPlace& place) : example_keys{example_key(place, 0), example_key(place, 1)} {}
 
-void init_slide(ButtonsSlide& s, Globals& g) {
+void init_buttons_slide(ButtonsSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     ButtonsSlide* p = &s;
     for (std::size_t i = 0; i < s.example_keys.size(); ++i) {
@@ -74,7 +74,7 @@ void init_slide(ButtonsSlide& s, Globals& g) {
     });
 }
 
-tk::Rect slide_item_geometry(ButtonsSlide& s, std::uint32_t node) {
+tk::Rect buttons_slide_item_geometry(ButtonsSlide& s, std::uint32_t node) {
     if (const std::optional<std::size_t> key = tk::copy_of(kKeys, node)) {
         return key_rect(s.example_keys[*key], s.row.get().position(Tree::cell_of(node)), 0.0f);
     }
@@ -94,7 +94,7 @@ tk::Rect slide_item_geometry(ButtonsSlide& s, std::uint32_t node) {
     }
 }
 
-std::optional<std::string> slide_accessible_text(ButtonsSlide& s, std::uint32_t node, What what) {
+std::optional<std::string> buttons_slide_accessible_text(ButtonsSlide& s, std::uint32_t node, What what) {
     return col::paragraph_label(kParagraphs, s.paragraphs, node, what);
 }
 

@@ -51,9 +51,9 @@ constexpr auto ButtonsSlide::declaration() {
                                                                      decl::paragraphs<Self>("paragraph")));
 }
 
-void init_slide(ButtonsSlide& slide, Globals& globals);
-tk::Rect slide_item_geometry(ButtonsSlide& slide, std::uint32_t local);
-std::optional<std::string> slide_accessible_text(ButtonsSlide& slide, std::uint32_t local,
-                                                 tk::AccessibleStringProperty what);
+void init_buttons_slide(ButtonsSlide& slide, Globals& globals);
+tk::Rect buttons_slide_item_geometry(ButtonsSlide& slide, std::uint32_t local);
+std::optional<std::string> buttons_slide_accessible_text(ButtonsSlide& slide, std::uint32_t local,
+                                                         tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

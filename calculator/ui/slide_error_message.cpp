@@ -21,7 +21,7 @@ constexpr std::uint32_t kText = Tree::node("text");
 constexpr float kErrorWidth = 270.0f;
 }  // namespace
 
-void init_slide(ErrorMessageSlide& s, Globals& g) {
+void init_error_message_slide(ErrorMessageSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     ErrorMessageSlide* p = &s;
     col::init_paragraph(s.paragraph, *theme, slides::kErrorMessageParagraph, col::kCellWidth);
@@ -47,7 +47,7 @@ void init_slide(ErrorMessageSlide& s, Globals& g) {
     });
 }
 
-tk::Rect slide_item_geometry(ErrorMessageSlide& s, std::uint32_t node) {
+tk::Rect error_message_slide_item_geometry(ErrorMessageSlide& s, std::uint32_t node) {
     const auto frame_height = [&s] { return s.column.get().size(Tree::cell_of(kFrame)); };
     switch (node) {
         case kParagraph:
@@ -63,7 +63,7 @@ tk::Rect slide_item_geometry(ErrorMessageSlide& s, std::uint32_t node) {
     }
 }
 
-std::optional<std::string> slide_accessible_text(ErrorMessageSlide& s, std::uint32_t node, What what) {
+std::optional<std::string> error_message_slide_accessible_text(ErrorMessageSlide& s, std::uint32_t node, What what) {
     if (node == kParagraph) return col::label_of(s.paragraph.text, what);
     return std::nullopt;
 }

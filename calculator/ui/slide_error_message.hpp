@@ -53,9 +53,9 @@ constexpr auto ErrorMessageSlide::declaration() {
                                         "clip", tk::element<[](R& r) { return &Self(r)->error_text; }>("text"))))));
 }
 
-void init_slide(ErrorMessageSlide& slide, Globals& globals);
-tk::Rect slide_item_geometry(ErrorMessageSlide& slide, std::uint32_t local);
-std::optional<std::string> slide_accessible_text(ErrorMessageSlide& slide, std::uint32_t local,
-                                                 tk::AccessibleStringProperty what);
+void init_error_message_slide(ErrorMessageSlide& slide, Globals& globals);
+tk::Rect error_message_slide_item_geometry(ErrorMessageSlide& slide, std::uint32_t local);
+std::optional<std::string> error_message_slide_accessible_text(ErrorMessageSlide& slide, std::uint32_t local,
+                                                               tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

@@ -34,7 +34,7 @@ PiecesModel example_pieces() {
 InputFieldSlide::InputFieldSlide(const ComponentPlace& place)
     : example_view({place.host, place.base + kViewNodes.local_base}) {}
 
-void init_slide(InputFieldSlide& s, Globals& g) {
+void init_input_field_slide(InputFieldSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     InputFieldSlide* p = &s;
     init_expression_view(s.example_view);
@@ -51,7 +51,7 @@ void init_slide(InputFieldSlide& s, Globals& g) {
         [p, &g] { return col::solve_with_paragraphs({col::fixed(kExampleRowHeight)}, p->paragraphs, g); });
 }
 
-tk::Rect slide_item_geometry(InputFieldSlide& s, std::uint32_t node) {
+tk::Rect input_field_slide_item_geometry(InputFieldSlide& s, std::uint32_t node) {
     if (node == kExampleRow || tk::copy_of(kParagraphs, node)) {
         return col::cell_rect(s.column.get(), Tree::cell_of(node));
     }
@@ -64,7 +64,7 @@ tk::Rect slide_item_geometry(InputFieldSlide& s, std::uint32_t node) {
     }
 }
 
-std::optional<std::string> slide_accessible_text(InputFieldSlide& s, std::uint32_t node, What what) {
+std::optional<std::string> input_field_slide_accessible_text(InputFieldSlide& s, std::uint32_t node, What what) {
     return col::paragraph_label(kParagraphs, s.paragraphs, node, what);
 }
 

@@ -50,9 +50,9 @@ constexpr auto InputFieldSlide::declaration() {
         decl::paragraphs<Self>("paragraph"));
 }
 
-void init_slide(InputFieldSlide& slide, Globals& globals);
-tk::Rect slide_item_geometry(InputFieldSlide& slide, std::uint32_t local);
-std::optional<std::string> slide_accessible_text(InputFieldSlide& slide, std::uint32_t local,
-                                                 tk::AccessibleStringProperty what);
+void init_input_field_slide(InputFieldSlide& slide, Globals& globals);
+tk::Rect input_field_slide_item_geometry(InputFieldSlide& slide, std::uint32_t local);
+std::optional<std::string> input_field_slide_accessible_text(InputFieldSlide& slide, std::uint32_t local,
+                                                             tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

@@ -28,7 +28,7 @@ constexpr auto kResultColumn = [] {
 }();
 }  // namespace
 
-void init_slide(ResultFieldSlide& s, Globals& g) {
+void init_result_field_slide(ResultFieldSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     SystemPalette* palette = g.system_palette.get();
     ResultFieldSlide* p = &s;
@@ -66,7 +66,7 @@ void init_slide(ResultFieldSlide& s, Globals& g) {
     });
 }
 
-tk::Rect slide_item_geometry(ResultFieldSlide& s, std::uint32_t node) {
+tk::Rect result_field_slide_item_geometry(ResultFieldSlide& s, std::uint32_t node) {
     if (tk::copy_of(kParagraphs, node) || tk::copy_of(kFrames, node)) {
         return col::cell_rect(s.column.get(), Tree::cell_of(node));
     }
@@ -84,7 +84,7 @@ tk::Rect slide_item_geometry(ResultFieldSlide& s, std::uint32_t node) {
     return {};
 }
 
-std::optional<std::string> slide_accessible_text(ResultFieldSlide& s, std::uint32_t node, What what) {
+std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& s, std::uint32_t node, What what) {
     if (const std::optional<std::size_t> paragraph = tk::copy_of(kParagraphs, node)) {
         return col::label_of(s.paragraphs[*paragraph].text, what);
     }

@@ -61,9 +61,9 @@ constexpr auto ResultFieldSlide::declaration() {
         tk::nth(2, paragraph.template operator()<2>()), tk::nth(1, example.template operator()<1>()));
 }
 
-void init_slide(ResultFieldSlide& slide, Globals& globals);
-tk::Rect slide_item_geometry(ResultFieldSlide& slide, std::uint32_t local);
-std::optional<std::string> slide_accessible_text(ResultFieldSlide& slide, std::uint32_t local,
-                                                 tk::AccessibleStringProperty what);
+void init_result_field_slide(ResultFieldSlide& slide, Globals& globals);
+tk::Rect result_field_slide_item_geometry(ResultFieldSlide& slide, std::uint32_t local);
+std::optional<std::string> result_field_slide_accessible_text(ResultFieldSlide& slide, std::uint32_t local,
+                                                              tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

@@ -27,7 +27,7 @@ ThemeSlide::ThemeSlide(const ComponentPlace& place)
     : theme_button({place.host, place.base + Tree::base_at(kKey)},
                    {.icon = icon_image(Icon::Palette), .content_padding = 1.0f, .size = kThemeButtonSize}) {}
 
-void init_slide(ThemeSlide& s, Globals& g) {
+void init_theme_slide(ThemeSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     ThemeSlide* p = &s;
     init_key_button(s.theme_button);
@@ -42,7 +42,7 @@ void init_slide(ThemeSlide& s, Globals& g) {
     });
 }
 
-tk::Rect slide_item_geometry(ThemeSlide& s, std::uint32_t node) {
+tk::Rect theme_slide_item_geometry(ThemeSlide& s, std::uint32_t node) {
     if (node == kKeyRow || tk::copy_of(kParagraphs, node)) {
         return col::cell_rect(s.column.get(), Tree::cell_of(node));
     }
@@ -58,7 +58,7 @@ tk::Rect slide_item_geometry(ThemeSlide& s, std::uint32_t node) {
     }
 }
 
-std::optional<std::string> slide_accessible_text(ThemeSlide& s, std::uint32_t node, What what) {
+std::optional<std::string> theme_slide_accessible_text(ThemeSlide& s, std::uint32_t node, What what) {
     return col::paragraph_label(kParagraphs, s.paragraphs, node, what);
 }
 

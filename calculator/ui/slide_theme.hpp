@@ -48,9 +48,9 @@ constexpr auto ThemeSlide::declaration() {
         decl::paragraphs<Self>("paragraph"));
 }
 
-void init_slide(ThemeSlide& slide, Globals& globals);
-tk::Rect slide_item_geometry(ThemeSlide& slide, std::uint32_t local);
-std::optional<std::string> slide_accessible_text(ThemeSlide& slide, std::uint32_t local,
-                                                 tk::AccessibleStringProperty what);
+void init_theme_slide(ThemeSlide& slide, Globals& globals);
+tk::Rect theme_slide_item_geometry(ThemeSlide& slide, std::uint32_t local);
+std::optional<std::string> theme_slide_accessible_text(ThemeSlide& slide, std::uint32_t local,
+                                                       tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui

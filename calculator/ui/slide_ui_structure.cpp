@@ -36,7 +36,7 @@ constexpr float kSmallBoxHeight = 25.0f;
 constexpr float kLabelInset = 7.0f;
 }  // namespace
 
-void init_slide(UiStructureSlide& s, Globals& g) {
+void init_ui_structure_slide(UiStructureSlide& s, Globals& g) {
     Theme* theme = g.theme.get();
     UiStructureSlide* p = &s;
     col::init_paragraph(s.paragraph, *theme, slides::kUiStructureParagraph, col::kCellWidth);
@@ -90,7 +90,7 @@ void init_slide(UiStructureSlide& s, Globals& g) {
     }
 }
 
-tk::Rect slide_item_geometry(UiStructureSlide& s, std::uint32_t node) {
+tk::Rect ui_structure_slide_item_geometry(UiStructureSlide& s, std::uint32_t node) {
     const auto column = [&s] { return s.column.get(); };
     const auto row_height = [&s] { return s.column.get().size(Tree::cell_of(kDiagramRow)); };
     if (const std::optional<std::size_t> box = tk::copy_of(kBoxes, node)) {
@@ -120,7 +120,7 @@ tk::Rect slide_item_geometry(UiStructureSlide& s, std::uint32_t node) {
     }
 }
 
-std::optional<std::string> slide_accessible_text(UiStructureSlide& s, std::uint32_t node, What what) {
+std::optional<std::string> ui_structure_slide_accessible_text(UiStructureSlide& s, std::uint32_t node, What what) {
     if (node == kParagraph) return col::label_of(s.paragraph.text, what);
     if (const std::optional<std::size_t> label = tk::copy_of(kLabels, node)) {
         return col::label_of(s.box_labels[*label].text, what);

@@ -60,9 +60,9 @@ constexpr auto UiStructureSlide::declaration() {
                         }))))));
 }
 
-void init_slide(UiStructureSlide& slide, Globals& globals);
-tk::Rect slide_item_geometry(UiStructureSlide& slide, std::uint32_t local);
-std::optional<std::string> slide_accessible_text(UiStructureSlide& slide, std::uint32_t local,
-                                                 tk::AccessibleStringProperty what);
+void init_ui_structure_slide(UiStructureSlide& slide, Globals& globals);
+tk::Rect ui_structure_slide_item_geometry(UiStructureSlide& slide, std::uint32_t local);
+std::optional<std::string> ui_structure_slide_accessible_text(UiStructureSlide& slide, std::uint32_t local,
+                                                              tk::AccessibleStringProperty what);
 
 }  // namespace calc::ui
