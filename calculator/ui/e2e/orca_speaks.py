@@ -4,11 +4,13 @@ Orca says: in a flat review of the window with the help closed, none of the
 help slides' texts; the result after "1+2" Enter, once, and when asked where
 it is, and again after "2+1" Enter, which gives the same result, and after a
 second calculation; the error after "1/0" Enter; in a flat review with the
-help open on its second slide, that slide's texts and none of the first's.
-Each key waits for Orca's echo, so that Orca is on the window when the
-outcome arrives. Orca starts before the window when run with
-TK_E2E_READER_FIRST, as it does with the desktop. Then asks the window to
-close."""
+help open on its second slide, that slide's title and texts and none of the
+first's. Each key waits for Orca's echo, so that Orca is on the window when
+the outcome arrives. None of Orca's command keys (flat review on and off,
+its review keys, "where am I") may reach the calculator: its trace
+($TK_E2E_STDOUT) holds only the calculations typed. Orca starts before the
+window when run with TK_E2E_READER_FIRST, as it does with the desktop. Then
+asks the window to close."""
 import os
 import shutil
 import subprocess
@@ -21,6 +23,8 @@ from desktop import find_window, focus, request_close, wait_for, x11_window_id, 
 from help_texts import SLIDE_TEXTS, TITLES  # noqa: E402
 
 TITLE = "Orvel - calculator"
+# What the calculator is asked to evaluate, in order: all that Enter gives.
+TYPED_CALCULATIONS = ["1+2", "2+1", "4*5", "1/0"]
 
 # speech-dispatcher's generic module runs a command per utterance; libao's
 # null driver takes the audio it opens anyway.
@@ -51,6 +55,11 @@ def private_speech(home):
     with open(os.path.join(config, "speech-dispatcher", "modules", "file.conf"), "w") as f:
         f.write(FILE_MODULE_CONF.format(log=log))
     return dict(os.environ, HOME=home, XDG_CONFIG_HOME=config), log
+
+
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
 
 
 class Speech:
@@ -115,9 +124,26 @@ def main():
                     failures.append(f"after {names}: not said {heard!r}; said {speech.since_mark()!r}")
             return speech.since_mark()
 
+        def quiet():
+            """Waits until Orca has said nothing for half a second, as one
+            who listens does before the next command: a key that comes while
+            Orca still builds its review may get no answer in the time an
+            application waits for one, and then reaches the application, as
+            it does a GTK one."""
+            deadline = time.time() + 15
+            said = speech.all()
+            while time.time() < deadline:
+                time.sleep(0.5)
+                if speech.all() == said:
+                    return
+                said = speech.all()
+
         def flat_review():
-            """Flat review of the whole window, line by line from its top."""
-            review = keys("control+KP_Home")
+            """Flat review of the whole window, line by line from its top,
+            entered and left with Orca's toggle."""
+            keys("KP_Subtract", heard="Entering flat review.")
+            quiet()
+            review = keys("Insert+KP_Home")
             for _ in range(30):  # the next line until the last, where Orca says nothing more
                 before = len(speech.all())
                 xdotool("key", "KP_Page_Up")
@@ -128,6 +154,8 @@ def main():
                     break
                 time.sleep(0.2)  # the rest of the line
                 review += speech.all()[before:]
+            keys("KP_Subtract", heard="Leaving flat review.")
+            quiet()
             return review
 
         def help_texts_in(review, slides, titles=()):
@@ -135,9 +163,9 @@ def main():
             texts = {t for k in slides for t in SLIDE_TEXTS[k] if "{theme}" not in t and not t.startswith("value:")}
             return [t for t in texts | set(titles) if len(t) > 8 and t.split("\n")[0] in review]
 
-        # The review keys reach the calculator too; Delete clears what they did.
         review = flat_review()
-        keys("Delete")
+        # Where am I, with nothing typed yet: Orca's, not an evaluation.
+        keys("KP_Enter")
         heard = help_texts_in(review, range(len(SLIDE_TEXTS)), TITLES)
         if heard:
             failures.append(f"flat review read help texts {heard}: {review!r}")
@@ -169,11 +197,18 @@ def main():
         xdotool("key", "Right")  # which Orca does not echo
         time.sleep(1)
         review = flat_review()
-        if not help_texts_in(review, [1]):
+        if TITLES[1] not in review or not help_texts_in(review, [1]):
             failures.append(f"flat review of the open help did not read its second slide: {review!r}")
         if help_texts_in(review, [0]):
             failures.append(f"flat review of the help's second slide read the first's: {review!r}")
         keys("i")
+        # Shift, pressed with "+" and "*", is the one key typed here that
+        # the calculator does not know.
+        trace = read(os.environ["TK_E2E_STDOUT"]).splitlines()
+        computed = [line for line in trace
+                    if line.startswith(("Computing: ", "Unknown: ")) and line != 'Unknown: "\\u{10}"']
+        if computed != [f"Computing: '{e}'" for e in TYPED_CALCULATIONS]:
+            failures.append(f"Orca's keys reached the calculator, which traced {trace}")
     finally:
         orca.terminate()
         try:
