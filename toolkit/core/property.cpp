@@ -44,6 +44,13 @@ void Node::clear_dependencies() {
     dependencies_ = nullptr;
 }
 
+std::size_t Node::dependency_records() const {
+    std::size_t count = 0;
+    for (const Edge* e = dependencies_; e != nullptr; e = e->next_dependency) ++count;
+    for (const Edge* e = spare_; e != nullptr; e = e->next_dependency) ++count;
+    return count;
+}
+
 void Node::add_dependency(const Node* source) {
     // A binding that reads the same property twice in a row needs one edge.
     if (dependencies_ != nullptr && dependencies_->source == source) {

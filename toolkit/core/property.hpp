@@ -10,6 +10,7 @@
 // are neither copied nor moved, because the links point at them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,6 +75,8 @@ protected:
 
     void notify_dependants() const;
     void clear_dependencies();
+    // The dependency records it holds, those in use and those kept for reuse.
+    std::size_t dependency_records() const;
 
     // Records a dependency of the node being evaluated, if any, on this node.
     void record_read() const {
@@ -244,6 +247,8 @@ public:
     }
 
     bool is_dirty() const { return dirty_; }
+    // What it keeps of its last evaluation, for tests of what memory lasts.
+    using detail::Node::dependency_records;
 
 private:
     void mark_dirty() override {

@@ -176,6 +176,11 @@ public:
         schedule();
     }
     void outcome_written(const ItemWeak& item) { defer_outcome(item, true); }
+    std::size_t dependency_records() const {
+        std::size_t count = stand_in_ ? stand_in_->watch_.dependency_records() : 0;
+        for (const ItemAccessible* element : children_) count += element->watch_.dependency_records();
+        return count;
+    }
 
     // An assistive technology came or went. One that comes starts from what
     // is shown then, without events for what changed before.
@@ -480,6 +485,10 @@ void invalidate_accessible_children(PlatformWindowAdapter::Impl& impl) {
 
 void accessible_outcome_written(PlatformWindowAdapter::Impl& impl, const ItemWeak& item) {
     if (impl.accessible) impl.accessible->outcome_written(item);
+}
+
+std::size_t accessible_dependency_records(PlatformWindowAdapter::Impl& impl) {
+    return impl.accessible ? impl.accessible->dependency_records() : 0;
 }
 
 }  // namespace tk::platform

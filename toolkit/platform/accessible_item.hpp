@@ -59,6 +59,7 @@ public:
 
     // Its texts now, read so that a change of any of them reaches the host.
     Announced read() {
+        ++host_.host_impl().accessibility_visits;
         return watch_.evaluate([&] {
             return Announced{text(QAccessible::Name), text(QAccessible::Value), has_focus()};
         });

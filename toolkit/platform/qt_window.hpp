@@ -123,6 +123,11 @@ public:
     QRectF character_rect(const Located& place, int position);
 
     WindowAccessible* accessible = nullptr;
+    // The accessibility bridge's work so far, counted for tests of its cost:
+    // the items its walks visited and the element texts it read.
+    std::size_t accessibility_visits = 0;
+    // The text layouts kept for the window's items.
+    std::size_t cached_text_layouts() const { return text_cache_.size(); }
 
 private:
     // What the window's items draw now, read under the redraw tracker.
@@ -232,6 +237,8 @@ private:
 void install_accessibility();
 void invalidate_accessible_children(PlatformWindowAdapter::Impl& impl);
 void accessible_outcome_written(PlatformWindowAdapter::Impl& impl, const ItemWeak& item);
+// The dependency records its elements keep, for tests of what memory lasts.
+std::size_t accessible_dependency_records(PlatformWindowAdapter::Impl& impl);
 // Where the bridge's change events go instead of the accessibility bus
 // (tests read them there); an empty sink restores the bus.
 void set_accessibility_event_sink(std::function<void(QAccessibleEvent*)> sink);

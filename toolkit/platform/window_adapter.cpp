@@ -141,6 +141,7 @@ void walk_drawn(const ItemTreeWeak& root, QSizeF window, const F& f) {
 std::vector<PlatformWindowAdapter::Impl::AccessibleItem> PlatformWindowAdapter::Impl::accessible_items() {
     std::vector<AccessibleItem> items;
     walk_drawn(root_, window_->size(), [&](const WalkedItem& w, bool drawn) {
+        ++accessibility_visits;
         const std::span<const ItemTreeNode> nodes = w.tree.vtable().item_tree_nodes(w.tree.borrow());
         const bool node_accessible = w.index < nodes.size() && nodes[w.index].accessible;
         Located located = w.located();

@@ -116,6 +116,8 @@ public:
     void save_frame(const std::string& path);
     tk::Size minimum_size();
     std::vector<AccessibleText> accessible_texts();
+    // What the window keeps and its accessibility bridge has done so far.
+    tk::platform::testing::WindowHarness::Work work() { return harness().work(); }
     // The accessibility events sent since the last call, after a turn of the
     // event loop (which sends them).
     std::vector<AccessibleEvent> accessible_events();

@@ -260,4 +260,11 @@ std::vector<AccessibleNode> WindowHarness::accessible_tree() const {
     return out;
 }
 
+WindowHarness::Work WindowHarness::work() const {
+    PlatformWindowAdapter::Impl& impl = adapter_.impl();
+    return {.bridge_visits = impl.accessibility_visits,
+            .bridge_dependency_records = accessible_dependency_records(impl),
+            .cached_text_layouts = impl.cached_text_layouts()};
+}
+
 }  // namespace tk::platform::testing

@@ -4,6 +4,7 @@
 // Nothing here needs the platform library's own headers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -173,6 +174,17 @@ public:
 
     // The window's element and every element under it, depth first.
     std::vector<AccessibleNode> accessible_tree() const;
+
+    // What the window keeps and its accessibility bridge has done, for
+    // tests of what they cost: the items the bridge's walks visited and the
+    // element texts it read, so far; the dependency records its elements
+    // keep; the text layouts kept for the window's items.
+    struct Work {
+        std::size_t bridge_visits = 0;
+        std::size_t bridge_dependency_records = 0;
+        std::size_t cached_text_layouts = 0;
+    };
+    Work work() const;
 
     // From now on, the accessibility events of every window of the process
     // are kept here instead of going to a platform bridge; returns those
