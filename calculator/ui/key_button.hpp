@@ -37,6 +37,9 @@ struct PartHost {
 struct ComponentPlace {
     const PartHost& host;
     std::uint32_t base = 0;
+
+    // The place of a component that this one embeds with `local_base`.
+    ComponentPlace inner(std::uint32_t local_base) const { return {host, base + local_base}; }
 };
 
 // The key's constants: what every user sets once.

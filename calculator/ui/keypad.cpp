@@ -30,7 +30,7 @@ std::array<KeyButton, kKeypadKeyCount> make_keys(const ComponentPlace& place, st
                               .icon = key.icon ? icon_image(*key.icon) : tk::Image{},
                               .content_padding = kContentPadding};
     };
-    return {KeyButton({place.host, place.base + KeypadTree::base_at(kKeyNodes[K])}, setup(kKeypadKeys[K]))...};
+    return {KeyButton(place.inner(KeypadTree::base_at(kKeyNodes[K])), setup(kKeypadKeys[K]))...};
 }
 
 std::vector<tk::GridCellRecord> cell_records() {

@@ -13,6 +13,11 @@ namespace {
 
 using R = MainWindowRecord;
 
+// The platform window that shows the record.
+tk::platform::PlatformWindowAdapter& adapter_of(const R& r) {
+    return tk::platform::platform_adapter(*r.host.globals->adapter_slot.get_or_init());
+}
+
 // The window as the key-input handler sees it for one key: holds the window
 // strongly, so it stays for the duration of the key.
 class WindowContractAdapter final : public WindowContract {
@@ -52,15 +57,9 @@ public:
         write([&](R& r) { r.scroll_offset.set(offset); });
     }
     void set_result_text(std::string text) override {
-        const bool outcome = !text.empty();
-        write([&](R& r) { r.result_text.set(std::move(text)); });
-        if (outcome) written(node::kResultText);
+        write_outcome(&R::result_text, node::kResultText, std::move(text));
     }
-    void set_error_text(std::string text) override {
-        const bool outcome = !text.empty();
-        write([&](R& r) { r.error_text.set(std::move(text)); });
-        if (outcome) written(node::kErrorText);
-    }
+    void set_error_text(std::string text) override { write_outcome(&R::error_text, node::kErrorText, std::move(text)); }
 
 private:
     template <class T, class F>
@@ -72,10 +71,13 @@ private:
         f(record_of_tree(window_));
     }
 
-    // A screen reader is told of an outcome also when it repeats the last.
-    void written(std::uint32_t node) {
-        tk::platform::platform_adapter(*record_of_tree(window_).host.globals->adapter_slot.get_or_init())
-            .outcome_written(window_, node);
+    // An outcome's text, or none: a screen reader is told of an outcome
+    // also when it repeats the last.
+    void write_outcome(tk::Property<std::string> R::*field, std::uint32_t node, std::string text) {
+        const bool outcome = !text.empty();
+        R& r = record_of_tree(window_);
+        (r.*field).set(std::move(text));
+        if (outcome) adapter_of(r).outcome_written(window_, node);
     }
 
     tk::ItemTreeRc window_;
@@ -110,9 +112,7 @@ void MainWindow::invoke_key_input(std::string key) const { record().key_input.ca
 Theme& MainWindow::theme() const { return *record().host.globals->theme; }
 HelpSlides& MainWindow::help_slides() const { return *record().host.globals->help_slides; }
 
-tk::platform::PlatformWindowAdapter& MainWindow::adapter() const {
-    return tk::platform::platform_adapter(*record().host.globals->adapter_slot.get_or_init());
-}
+tk::platform::PlatformWindowAdapter& MainWindow::adapter() const { return adapter_of(record()); }
 
 std::variant<MainWindow, tk::platform::PlatformError> main_window_new(WindowSetup setup) {
     if (std::optional<tk::platform::PlatformError> error = tk::platform::ensure_backend()) return *error;

@@ -30,7 +30,7 @@ constexpr float kParagraphColumnPadding = 15.0f;
 constexpr float kParagraphColumnSpacing = 10.0f;
 
 KeyButton example_key(const ComponentPlace& place, std::size_t k) {
-    return KeyButton({place.host, place.base + Tree::base_at(kKeys[k])},
+    return KeyButton(place.inner(Tree::base_at(kKeys[k])),
                      {.label = std::string(slides::kExampleLabel), .content_padding = 10.0f, .size = kExampleKeySize});
 }
 }  // namespace

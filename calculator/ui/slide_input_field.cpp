@@ -31,8 +31,7 @@ PiecesModel example_pieces() {
 }
 }  // namespace
 
-InputFieldSlide::InputFieldSlide(const ComponentPlace& place)
-    : example_view({place.host, place.base + kViewNodes.local_base}) {}
+InputFieldSlide::InputFieldSlide(const ComponentPlace& place) : example_view(place.inner(kViewNodes.local_base)) {}
 
 void init_input_field_slide(InputFieldSlide& s, Globals& g) {
     Theme* theme = g.theme.get();

@@ -24,7 +24,7 @@ constexpr float kThemeFrameWidth = kThemeButtonSize.width + 10.0f;
 }  // namespace
 
 ThemeSlide::ThemeSlide(const ComponentPlace& place)
-    : theme_button({place.host, place.base + Tree::base_at(kKey)},
+    : theme_button(place.inner(Tree::base_at(kKey)),
                    {.icon = icon_image(Icon::Palette), .content_padding = 1.0f, .size = kThemeButtonSize}) {}
 
 void init_theme_slide(ThemeSlide& s, Globals& g) {

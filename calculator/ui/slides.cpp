@@ -4,7 +4,6 @@
 
 #include <array>
 #include <tuple>
-#include <type_traits>
 #include <utility>
 
 #include "slide_content.hpp"
@@ -19,7 +18,6 @@ using What = tk::AccessibleStringProperty;
 // A slide's own functions, bound to the slide they serve.
 template <class Slide>
 struct SlideFunctions {
-    using Record = Slide;
     void (*init)(Slide&, Globals&);
     tk::Rect (*geometry)(Slide&, std::uint32_t);
     std::optional<std::string> (*text)(Slide&, std::uint32_t, What);
@@ -35,11 +33,6 @@ constexpr std::tuple kSlideFunctions{
     SlideFunctions{init_theme_slide, theme_slide_item_geometry, theme_slide_accessible_text},
     SlideFunctions{init_about_slide, about_slide_item_geometry, about_slide_accessible_text},
 };
-static_assert([]<std::size_t... K>(std::index_sequence<K...>) {
-    return (std::is_same_v<typename std::tuple_element_t<K, decltype(kSlideFunctions)>::Record,
-                           std::tuple_element_t<K, HelpSlidesRecord>> &&
-            ...);
-}(std::make_index_sequence<kSlideCount>{}));
 static_assert(std::tuple_size_v<decltype(kSlideFunctions)> == kSlideCount);
 
 // Slide K's answers, reached by its place in the strip.

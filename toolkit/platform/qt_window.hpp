@@ -115,9 +115,6 @@ public:
     // Items whose changes a screen reader is told of as they happen.
     void announce_changes_of(const ItemTreeRc& tree, std::uint32_t index);
     bool announces_changes(const ItemWeak& item) const;
-    // The item's text was written as the outcome of what the user did, even
-    // when it is the text it had.
-    void outcome_written(const ItemTreeRc& tree, std::uint32_t index);
     // The rectangle of a text item's character at a UTF-16 position, in
     // window coordinates, for the item at `place`; empty when there is none.
     QRectF character_rect(const Located& place, int position);

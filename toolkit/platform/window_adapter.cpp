@@ -161,10 +161,6 @@ void PlatformWindowAdapter::Impl::announce_changes_of(const ItemTreeRc& tree, st
     invalidate_accessible_children(*this);
 }
 
-void PlatformWindowAdapter::Impl::outcome_written(const ItemTreeRc& tree, std::uint32_t index) {
-    accessible_outcome_written(*this, ItemWeak{tree.downgrade(), index});
-}
-
 bool PlatformWindowAdapter::Impl::announces_changes(const ItemWeak& item) const {
     return std::any_of(announced_items_.begin(), announced_items_.end(),
                        [&](const ItemWeak& known) { return same_item(known, item); });
@@ -344,7 +340,7 @@ void PlatformWindowAdapter::announce_changes_of(const ItemTreeRc& tree, std::uin
 }
 
 void PlatformWindowAdapter::outcome_written(const ItemTreeRc& tree, std::uint32_t index) {
-    impl_->outcome_written(tree, index);
+    accessible_outcome_written(*impl_, ItemWeak{tree.downgrade(), index});
 }
 
 PlatformWindowAdapter& platform_adapter(WindowAdapter& adapter) {

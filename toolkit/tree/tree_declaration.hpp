@@ -263,12 +263,10 @@ class DeclaredTree {
     // each segment before it names an element further up ("key/icon" is an
     // element "icon" below one named "key", wherever that stands).
     static constexpr bool ends_in(std::uint32_t e, std::string_view path) {
-        std::size_t slash = path.rfind('/');
-        if (kFlat.name[e] != (slash == std::string_view::npos ? path : path.substr(slash + 1))) return false;
-        while (slash != std::string_view::npos) {
+        if (kFlat.name[e] != last_segment(path)) return false;
+        for (std::size_t slash = path.rfind('/'); slash != std::string_view::npos; slash = path.rfind('/')) {
             path = path.substr(0, slash);
-            slash = path.rfind('/');
-            const std::string_view segment = slash == std::string_view::npos ? path : path.substr(slash + 1);
+            const std::string_view segment = last_segment(path);
             do {
                 if (e == 0) return false;
                 e = parent_element(e);
@@ -369,14 +367,6 @@ public:
         return cell_of(n);
     }
 
-    // The child of node n named `name`.
-    static consteval std::uint32_t child(std::uint32_t n, std::string_view name) {
-        for (std::uint32_t c = kFlat.first_child[n]; c < kFlat.first_child[n] + kFlat.child_count[n]; ++c) {
-            if (name_of(c) == name) return c;
-        }
-        throw "the node has no child of this name";
-    }
-
     // The nodes of copies 0 to N - 1 of the family at `path`, which must be
     // all of its copies.
     template <std::size_t N>
@@ -412,11 +402,6 @@ public:
     // What node n adds to the numbers of its element's own declaration to
     // give this tree's (see `embeds`).
     static constexpr std::uint32_t base_at(std::uint32_t n) { return interior_at(n).local_base; }
-
-    // The same for the element at `path`.
-    static consteval std::uint32_t base_of(std::string_view path, std::uint32_t instance = 0) {
-        return base_at(node(path, instance));
-    }
 
     // Whether `Part`, a tree numbered from an element's own declaration,
     // stands at node `root` numbered as it numbers itself: its root at

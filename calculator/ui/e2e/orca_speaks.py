@@ -19,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
-from desktop import find_window, focus, request_close, wait_for, x11_window_id, xdotool  # noqa: E402
+from desktop import find_window, focus, listening, read, request_close, wait_for, x11_window_id, xdotool  # noqa: E402
 from help_texts import SLIDE_TEXTS, TITLES  # noqa: E402
 
 TITLE = "Orvel - calculator"
@@ -57,11 +57,6 @@ def private_speech(home):
     return dict(os.environ, HOME=home, XDG_CONFIG_HOME=config), log
 
 
-def read(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        return f.read()
-
-
 class Speech:
     def __init__(self, log):
         self.log = log
@@ -96,9 +91,7 @@ def main():
 
         wait_for("Orca to speak", started, seconds=60)
         # Orca runs before the window, as when it starts with the desktop.
-        listening = os.environ.get("TK_E2E_LISTENING")
-        if listening:
-            open(listening, "w").close()
+        listening()
         wait_for("the window on the accessibility bus", lambda: find_window(TITLE))
         window_id = x11_window_id(TITLE)
         focus(window_id)

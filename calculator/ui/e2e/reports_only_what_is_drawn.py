@@ -18,7 +18,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
 from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
-from desktop import descendants, find_window, focus, request_close, wait_for, x11_window_id, xdotool  # noqa: E402
+from desktop import descendants, find_window, focus, listening, request_close, wait_for, x11_window_id, xdotool  # noqa: E402
 from help_texts import SLIDE_TEXTS, TITLES  # noqa: E402
 
 TITLE = "Orvel - calculator"
@@ -164,9 +164,7 @@ def check_characters(field):
 
 def main():
     heard = Heard()
-    listening = os.environ.get("TK_E2E_LISTENING")
-    if listening:
-        open(listening, "w").close()
+    listening()
     window = wait_for("the window on the accessibility bus", pumped(heard, lambda: find_window(TITLE)))
     window_id = x11_window_id(TITLE)
     focus(window_id)

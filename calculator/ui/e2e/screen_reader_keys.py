@@ -9,7 +9,8 @@ must hear every press and release once, in the order typed; and nothing on
 the calculator's standard error may tell of Qt's own key forwarding giving
 up ("keyEventError"). Then asks the window to close.
 Reads the trace at $TK_E2E_STDOUT and standard error at $TK_E2E_STDERR, and
-creates $TK_E2E_READY once the listener is registered."""
+runs before the calculator (TK_E2E_READER_FIRST), which starts once the
+listener is registered."""
 import os
 import subprocess
 import sys
@@ -19,7 +20,7 @@ from gi.repository import GLib
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../toolkit/platform/e2e"))
-from desktop import find_window, focus, request_close, wait_for, x11_window_id  # noqa: E402
+from desktop import find_window, focus, listening, read, request_close, wait_for, x11_window_id  # noqa: E402
 from calculator_window import TITLE  # noqa: E402
 
 # What is typed, with each key's X keysym, and the keys the listener takes.
@@ -40,11 +41,6 @@ def on_key(event):
     return False
 
 
-def read(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        return f.read()
-
-
 def key_trace():
     return [line for line in read(os.environ["TK_E2E_STDOUT"]).splitlines() if line.startswith(TRACED)]
 
@@ -52,7 +48,7 @@ def key_trace():
 def main():
     pyatspi.Registry.registerKeystrokeListener(on_key, kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT))
     pyatspi.Registry.registerEventListener(lambda event: None, "window:activate")
-    open(os.environ["TK_E2E_READY"], "w").close()
+    listening()
     wait_for("the window on the accessibility bus", lambda: find_window(TITLE))
     window_id = x11_window_id(TITLE)
     focus(window_id)

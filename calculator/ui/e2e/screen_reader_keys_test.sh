@@ -8,5 +8,5 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=private_session.sh
 source "$here/private_session.sh"
-export TK_E2E_PROGRAM=$1 TK_E2E_READY=$runtime/listening TK_E2E_STDERR=$runtime/stderr.txt
-"$here/../../../toolkit/platform/e2e/run_in_desktop.sh" "$here/start_when_ready.sh" "$here/screen_reader_keys.py"
+export TK_E2E_READER_FIRST=1 TK_E2E_STDERR=$runtime/stderr.txt
+"$here/../../../toolkit/platform/e2e/run_in_desktop.sh" "$1" "$here/screen_reader_keys.py"

@@ -2,11 +2,26 @@
 window on the accessibility bus, send it X input with xdotool, and ask it to
 close as a window manager would. Run with /usr/bin/python3 (pyatspi)."""
 import ctypes
+import os
 import subprocess
 import sys
 import time
 
 import pyatspi
+
+
+def read(path):
+    """A file's text; bytes that are not UTF-8 read as replacement marks."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def listening():
+    """Tells run_in_desktop.sh, when it starts the program only after the
+    reader (TK_E2E_READER_FIRST), that the reader listens now."""
+    path = os.environ.get("TK_E2E_LISTENING")
+    if path:
+        open(path, "w").close()
 
 
 def wait_for(what, probe, seconds=20):

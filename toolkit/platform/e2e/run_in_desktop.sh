@@ -8,7 +8,8 @@
 # /usr/bin/python3, gets AT_SPI_BUS_ADDRESS. Once the reader is done the
 # program must end by itself (the reader closes its window) with status 0.
 # XDG_RUNTIME_DIR is a new private folder unless the caller sets one; the
-# program's standard output goes to $TK_E2E_STDOUT when that is set; the
+# program's standard output goes to $TK_E2E_STDOUT and its standard error
+# to $TK_E2E_STDERR when those are set; the
 # reader gets $TK_E2E_READER_SECONDS (60 unless set) to finish.
 # With TK_E2E_READER_FIRST set, the reader starts first, as a screen reader
 # that runs with the desktop does, and the program only once the reader has
@@ -38,7 +39,7 @@ if [ -z "${TK_E2E_INSIDE:-}" ]; then
 fi
 
 start_program() {
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" > "${TK_E2E_STDOUT:-/dev/stdout}" &
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" > "${TK_E2E_STDOUT:-/dev/stdout}" 2> "${TK_E2E_STDERR:-/dev/stderr}" &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
 }

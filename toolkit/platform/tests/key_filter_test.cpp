@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -43,16 +42,14 @@ public:
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return QObject::event(event);
         const auto* key = static_cast<QKeyEvent*>(event);
         got.push_back({key->type() == QEvent::KeyPress, static_cast<int>(key->nativeVirtualKey())});
-        last.emplace(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                     key->nativeModifiers(), key->text(), key->isAutoRepeat(), static_cast<quint16>(key->count()));
-        last->setTimestamp(key->timestamp());
+        last.reset(key->clone());
         // The platform's keys are offered by Qt's bridge; what the filter
         // delivers must not be offered again.
         if (event->spontaneous()) spontaneous = true;
         return true;
     }
     std::vector<std::pair<bool, int>> got;  // (pressed, keysym)
-    std::optional<QKeyEvent> last;
+    std::unique_ptr<QKeyEvent> last;
     bool spontaneous = false;
 };
 
@@ -142,7 +139,7 @@ TEST_F(KeyFilterTest, DeliversTheKeyAsTyped) {
         QSpontaneKeyEvent::setSpontaneous(&typed);
         EXPECT_TRUE(filter_.take(&window_, typed));
         if (listens) listeners_.answer(false);
-        ASSERT_TRUE(window_.last.has_value());
+        ASSERT_TRUE(window_.last);
         const QKeyEvent& got = *window_.last;
         EXPECT_TRUE(got.matches(QKeySequence::Copy));
         EXPECT_EQ(got.type(), typed.type());

@@ -173,7 +173,7 @@ inline constexpr auto kReorderedPad = hand_pad<true>("key");
 // is where the window puts them, less the window's base for it.
 TEST(TreeDeclaration, AComponentNumbersItselfAsItsEmbedderDoes) {
     using PadTree = tk::ComponentTree<Pad>;
-    static_assert(Tree::base_of("pad") == 6);
+    static_assert(Tree::base_at(Tree::node("pad")) == 6);
     static_assert(PadTree::node("key/label", 2) == Tree::node("key/label", 2) - 6);
     static_assert(PadTree::dyn("key/label", 1) == 1 && Tree::dyn("key/label", 1) == 3);
     static_assert(Tree::embeds<PadTree>(Tree::node("pad")));

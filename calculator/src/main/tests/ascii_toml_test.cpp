@@ -79,9 +79,7 @@ TEST(AsciiToml, SettingsKeepTheirMeaning) {
 // them: the file gives the Native theme and is left as it is. The same
 // strings apart, in an array, are read.
 TEST_F(SettingsFiles, StringsSideBySideGiveNativeAndLeaveTheFile) {
-    const std::string home = dir.string();
-    const calc_test::FakeSystem system{
-        {{"HOME", home}, {"XDG_CONFIG_HOME", home}, {"USERPROFILE", home}, {"APPDATA", home}}, {}, {}};
+    const calc_test::FakeSystem system = calc_test::user_in(dir);
     const auto path = calc::settings_file_path(system.lookup());
     ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(path));
     const std::filesystem::path& file = std::get<std::filesystem::path>(path);

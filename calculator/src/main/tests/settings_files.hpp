@@ -41,6 +41,15 @@ struct FakeSystem {
     }
 };
 
+// A user whose folders are all inside `home`, by this system's rules.
+inline FakeSystem user_in(const std::filesystem::path& home) {
+#ifdef _WIN32
+    return {{{"USERPROFILE", home.string()}, {"APPDATA", (home / "Roaming").string()}}, {}, {}};
+#else
+    return {{{"HOME", home.string()}}, {}, {}};
+#endif
+}
+
 // A fresh folder per test, removed afterwards.
 class SettingsFiles : public ::testing::Test {
 protected:

@@ -19,7 +19,6 @@
 #else
 #include <fstream>
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -26,6 +25,7 @@ using calc::SystemLookup;
 using calc::UserSettings;
 using calc_test::FakeSystem;
 using calc_test::SettingsFiles;
+using calc_test::user_in;
 
 constexpr const char* kNoHome =
     "Bad configuration directory: could not determine home directory path: could not locate home directory";
@@ -343,15 +343,6 @@ TEST_F(SettingsPermissions, UnwritableFolderGetsTheFileRewrittenInPlace) {
     fs::permissions(dir / "locked", fs::perms(0755));
 }
 #endif
-
-// A user whose folders are all inside `home`, by this system's rules.
-FakeSystem user_in(const fs::path& home) {
-#ifdef _WIN32
-    return {{{"USERPROFILE", home.string()}, {"APPDATA", (home / "Roaming").string()}}, {}, {}};
-#else
-    return {{{"HOME", home.string()}}, {}, {}};
-#endif
-}
 
 TEST_F(SettingsFiles, ThemeRoundTripThroughTheUsersFolder) {
     const FakeSystem system = user_in(dir);
