@@ -1,36 +1,54 @@
-// The accessibility bridge: the window and every accessible item node of its
-// item trees as QAccessibleInterfaces. Items are held weakly, so a request
-// for an item whose tree is gone (or going) is answered as "gone".
+// The accessibility bridge, window side: the window and every accessible
+// item node of its item trees as QAccessibleInterfaces. Items are held
+// weakly, so a request for an item whose tree is gone (or going) is answered
+// as "gone". While no assistive technology listens, the bridge does nothing.
 //
-// While no assistive technology listens, the bridge does nothing. While one
-// does, changes are announced without polling and in proportion to what
-// changed: each element reads its texts inside a tracker of its own, and
-// after each frame that drew something new one walk finds where the
-// elements are and whether they are drawn; the next turn of the event loop
-// compares what changed and sends the events.
+// How a change reaches the bus, file by file:
+//   core/property.hpp         A write marks what read the property dirty: an
+//                             element's text tracker, the window's redraw.
+//   accessible_item.hpp       ItemAccessible::read() reads an element's texts
+//                             under its tracker, which on a change calls
+//                             ElementHost::texts_dirty() (here): the element
+//                             is queued and update() scheduled.
+//   window_renderer.cpp       After each frame that drew something new, and
+//   window_adapter.cpp        whenever trees come or go,
+//                             invalidate_accessible_children() schedules
+//                             update() too.
+//   here, update()            The one point where the elements follow the
+//                             window, a turn of the event loop later:
+//     window_adapter.cpp        accessible_items(): one walk finds the items,
+//                               their places and whether they are drawn;
+//     accessible_elements.cpp   AccessibleElements::sync() creates, places
+//                               and deletes the elements;
+//     here                      what came, went, was shown or hidden, and
+//                               changed texts are announced.
+//   calculator/ui             The window tells of an outcome it wrote
+//                             (PlatformWindowAdapter::outcome_written()).
+//   here, lead()              Outcomes are told a moment later: the focus to
+//                             a stand-in, then the text change.
+//   send_accessible_event()   Every event goes to Qt's bridge, which puts it
+//                             on the bus; accessibility_bus.cpp sends the one
+//                             state that Qt's bridge leaves out.
 //
 // An item is reported showing only while some of it is drawn: inside the
 // window and not cut away by a clip above it. When an item whose changes are
-// announced (the outcome of what the user did) gets a text while drawn, or
-// the window writes one as an outcome, the screen reader is led to it by the
-// accessibility focus and its text change is sent: a screen reader speaks
-// the object that takes the focus, and reads it when asked where it is.
-#include "toolkit/platform/accessible_item.hpp"
+// announced (the outcome of what the user did) comes into view or gets a
+// text while drawn, or the window writes one as an outcome, the screen
+// reader is led to it by the accessibility focus and its text change is
+// sent: a screen reader speaks the object that takes the focus, and reads it
+// when asked where it is. When that item goes, the focus comes back to the
+// window.
+#include "toolkit/platform/accessibility_bus.hpp"
+#include "toolkit/platform/accessible_elements.hpp"
 #include "toolkit/platform/window_walk.hpp"
 
 #include <QAccessible>
 #include <QAccessibleObject>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QTimer>
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tk::platform {
@@ -57,70 +75,20 @@ constexpr int kOutcomeDelayMs = 300;
 // platform's bridge, or a test's sink.
 bool listened_to() { return event_sink() || QAccessible::isActive(); }
 
-// An object on the accessibility bus as its signals name one.
-struct BusObject {
-    QString service;
-    QDBusObjectPath path;
-};
-
-}  // namespace
-}  // namespace tk::platform
-
-Q_DECLARE_METATYPE(tk::platform::BusObject)
-
-namespace tk::platform {
-namespace {
-
-QDBusArgument& operator<<(QDBusArgument& out, const BusObject& object) {
-    out.beginStructure();
-    out << object.service << object.path;
-    out.endStructure();
-    return out;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& in, BusObject& object) {
-    in.beginStructure();
-    in >> object.service >> object.path;
-    in.endStructure();
-    return in;
-}
-
 // Qt's bridge turns a show or hide into the bus's "showing" state alone; a
 // screen reader that knew the element before keeps its "visible" state as it
-// first read it. This sends that state's change the way the bridge sends the
-// others, on the bridge's own connection, so that it comes from the same
-// application and object.
-void send_visible(QAccessibleInterface* element, bool visible) {
-    if (event_sink()) {
-        QAccessible::State changed;
-        changed.invisible = true;
-        QAccessibleStateChangeEvent event(element, changed);
-        event_sink()(&event);
-        return;
-    }
-    QDBusConnection bus(QStringLiteral("a11y"));
-    if (!bus.isConnected()) return;
-    static const bool registered = [] {
-        qDBusRegisterMetaType<BusObject>();
-        return true;
-    }();
-    (void)registered;
-    const QString path =
-        QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(element));
-    const BusObject self{bus.baseService(), QDBusObjectPath(path)};
-    const BusObject application{bus.baseService(), QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
-    QDBusMessage signal =
-        QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
-    signal.setArguments({QStringLiteral("visible"), visible ? 1 : 0, 0,
-                         QVariant::fromValue(QDBusVariant(QVariant::fromValue(self))),
-                         QVariant::fromValue(application)});
-    bus.send(signal);
-}
-
+// first read it, so that change is sent too.
 void send_shown(QAccessibleInterface* element, bool shown) {
     QAccessibleEvent event(element, shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
     send_accessible_event(event);
-    send_visible(element, shown);
+    if (event_sink()) {
+        QAccessible::State changed;
+        changed.invisible = true;
+        QAccessibleStateChangeEvent visible(element, changed);
+        event_sink()(&visible);
+    } else {
+        send_visible_changed(element, shown);
+    }
 }
 
 }  // namespace
@@ -134,30 +102,32 @@ void send_accessible_event(QAccessibleEvent& event) {
 
 class WindowAccessible final : public QAccessibleObject, public QAccessible::ActivationObserver, public ElementHost {
 public:
-    WindowAccessible(TkWindow* window, PlatformWindowAdapter::Impl& impl) : QAccessibleObject(window), impl_(impl) {
+    WindowAccessible(TkWindow* window, PlatformWindowAdapter::Impl& impl)
+        : QAccessibleObject(window), impl_(impl), elements_(*this) {
         impl_.accessible = this;
         QAccessible::installActivationObserver(this);
         window_elements().push_back(this);
-        announcer_.setSingleShot(true);
-        announcer_.setInterval(0);
-        QObject::connect(&announcer_, &QTimer::timeout, [this] { announce(); });
+        updater_.setSingleShot(true);
+        updater_.setInterval(0);
+        QObject::connect(&updater_, &QTimer::timeout, [this] { update(); });
         leader_.setSingleShot(true);
-        QObject::connect(&leader_, &QTimer::timeout, [this] { announce_outcomes(); });
-        // The first pass only notes what is shown.
+        QObject::connect(&leader_, &QTimer::timeout, [this] { lead(); });
+        // The first update only notes what is shown.
         schedule();
     }
     ~WindowAccessible() override {
         QAccessible::removeActivationObserver(this);
         std::erase(window_elements(), this);
-        drop_children();
+        elements_.clear();
         if (impl_.accessible == this) impl_.accessible = nullptr;
     }
 
+    // What the last update found.
     QWindow* window() const override { return static_cast<QWindow*>(object()); }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
-    int childCount() const override { return static_cast<int>(children().size()); }
+    int childCount() const override { return static_cast<int>(elements_.list().size()); }
     QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override { return elements_.index_of(child); }
     QAccessibleInterface* childAt(int x, int y) const override;
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? window()->title() : QString(); }
     QRect rect() const override { return window()->geometry(); }
@@ -166,19 +136,21 @@ public:
         QAccessible::State s;
         s.active = window()->isActive();
         s.invisible = !window()->isVisible();
+        // The accessibility focus is on the window while no element has it.
+        s.focused = s.active && !elements_.stand_in();
         return s;
     }
 
-    // The item trees changed, or what is drawn: the elements and their
-    // places are found again when asked or announced.
+    // The item trees changed, or what is drawn: the elements follow at the
+    // next update.
     void invalidate() {
         stale_ = true;
         schedule();
     }
     void outcome_written(const ItemWeak& item) { defer_outcome(item, true); }
     std::size_t dependency_records() const {
-        std::size_t count = stand_in_ ? stand_in_->watch_.dependency_records() : 0;
-        for (const ItemAccessible* element : children_) count += element->watch_.dependency_records();
+        std::size_t count = elements_.stand_in() ? elements_.stand_in()->dependency_records() : 0;
+        for (const ItemAccessible* element : elements_.list()) count += element->dependency_records();
         return count;
     }
 
@@ -186,7 +158,9 @@ public:
     // is shown then, without events for what changed before.
     void accessibilityActiveChanged(bool active) override {
         if (!active) return;
-        drop_children();
+        elements_.clear();
+        changed_.clear();
+        outcomes_.clear();
         announced_once_ = false;
         invalidate();
     }
@@ -195,7 +169,6 @@ public:
     QWindow* host_window() const override { return window(); }
     QAccessibleInterface* host_interface() override { return this; }
     PlatformWindowAdapter::Impl& host_impl() const override { return impl_; }
-    void refresh_places() const override { children(); }
     void texts_dirty(ItemAccessible& element) override {
         if (element.queued()) return;
         element.queued() = true;
@@ -204,38 +177,37 @@ public:
     }
 
 private:
-    const std::vector<ItemAccessible*>& children() const;
-    void drop_children();
     void schedule() {
-        if (listened_to() && !announcer_.isActive()) announcer_.start();
+        if (listened_to() && !updater_.isActive()) updater_.start();
     }
-    // Sends the events for what changed since the last announcement.
-    void announce();
+    // The elements follow the window, and what changed is announced.
+    void update();
+    void announce_added(const std::vector<ItemAccessible*>& added, bool first);
+    void announce_gone(const std::vector<ItemAccessible*>& gone);
+    void announce_drawn();
     // An outcome is told a moment later, after the screen reader has
     // presented the key that brought it (which stops what it says).
     void defer_outcome(const ItemWeak& item, bool written);
-    void announce_outcomes();
-    // Sends what an element's changed texts call for.
-    void announce_texts(ItemAccessible& element, bool written);
+    // Tells the outcomes, leading the screen reader to the first; brings the
+    // focus back to the window if the element it stood for went.
+    void lead();
+    // Sends what an element's changed texts call for; whether it led the
+    // screen reader there.
+    bool announce_texts(ItemAccessible& element, bool written, bool may_lead);
     // Leads the screen reader to an element that shows an outcome.
-    void lead_to(ItemAccessible& element);
-    // Whether the walk found the elements there are, in their order; if so,
-    // they take their new places.
-    bool same_elements(const std::vector<PlatformWindowAdapter::Impl::AccessibleItem>& found) const;
-    void place_stand_in() const;
-    void forget(ItemAccessible* gone) const;
-    ItemAccessible* element_of(const ItemWeak& item) const;
+    void lead_to(const ItemAccessible& element);
+    // Whether the focus stands for an element that is no longer there to see.
+    bool focus_lost() const {
+        const ItemAccessible* stand_in = elements_.stand_in();
+        return stand_in && !stand_in->place().drawn;
+    }
 
     PlatformWindowAdapter::Impl& impl_;
-    mutable std::vector<ItemAccessible*> children_;
-    // The elements by the item each stands for.
-    mutable std::unordered_map<const void*, ItemAccessible*> by_address_;
-    mutable bool stale_ = true;
-    // Elements added since the last announcement (the removed ones are
-    // announced as they go).
-    mutable std::vector<ItemAccessible*> added_;
-    // Elements whose texts may have changed since the last announcement.
-    mutable std::vector<ItemAccessible*> changed_;
+    AccessibleElements elements_;
+    bool stale_ = true;
+    bool announced_once_ = false;
+    // Elements whose texts may have changed since the last update.
+    std::vector<ItemAccessible*> changed_;
     // Items whose text may be an outcome, waiting to be told, and whether
     // the window wrote it as one.
     struct Outcome {
@@ -243,116 +215,66 @@ private:
         bool written = false;
     };
     std::vector<Outcome> outcomes_;
-    // The stand-in that last took the accessibility focus for an element.
-    mutable ItemAccessible* stand_in_ = nullptr;
-    bool announced_once_ = false;
-    QTimer announcer_;
+    QTimer updater_;
     QTimer leader_;
 };
 
-const std::vector<ItemAccessible*>& WindowAccessible::children() const {
-    if (!stale_) return children_;
-    stale_ = false;
-    // Whatever moves an element changes what is drawn, and the frame that
-    // draws it tells; so the walk records nothing itself.
-    const std::vector<PlatformWindowAdapter::Impl::AccessibleItem> found =
-        untracked([&] { return impl_.accessible_items(); });
-    if (same_elements(found)) return children_;
-    // Elements of items that are still there are kept, so their ids stay.
-    std::vector<ItemAccessible*> next;
-    std::unordered_map<const void*, ItemAccessible*> next_by_address;
-    next.reserve(found.size());
-    next_by_address.reserve(found.size());
-    for (const auto& [place, address] : found) {
-        auto existing = by_address_.find(address);
-        ItemAccessible* element = nullptr;
-        if (existing != by_address_.end() && same_item(existing->second->item(), place.item)) {
-            element = existing->second;
-            by_address_.erase(existing);
-        } else {
-            element = new ItemAccessible(const_cast<WindowAccessible&>(*this), place.item, address);
-            QAccessible::registerAccessibleInterface(element);
-            added_.push_back(element);
-        }
-        element->set_place(place);
-        next.push_back(element);
-        next_by_address.emplace(address, element);
-    }
-    // What is left of the old ones is gone; the new list answers while they
-    // are announced.
-    std::swap(children_, next);
-    std::swap(by_address_, next_by_address);
-    place_stand_in();
-    for (const auto& [address, gone] : next_by_address) forget(gone);
-    return children_;
-}
-
-bool WindowAccessible::same_elements(const std::vector<PlatformWindowAdapter::Impl::AccessibleItem>& found) const {
-    if (found.size() != children_.size()) return false;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        if (found[i].address != children_[i]->address() || !same_item(found[i].place.item, children_[i]->item()))
-            return false;
-    }
-    for (std::size_t i = 0; i < found.size(); ++i) children_[i]->set_place(found[i].place);
-    place_stand_in();
-    return true;
-}
-
-void WindowAccessible::place_stand_in() const {
-    if (!stand_in_) return;
-    const auto element = by_address_.find(stand_in_->address());
-    PlatformWindowAdapter::Impl::Located place = stand_in_->place();
-    place.drawn = false;
-    stand_in_->set_place(element != by_address_.end() ? element->second->place() : place);
-}
-
-void WindowAccessible::forget(ItemAccessible* gone) const {
-    std::erase(added_, gone);
-    std::erase(changed_, gone);
-    if (announced_once_) gone->announce_removal();
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(gone));
-}
-
-ItemAccessible* WindowAccessible::element_of(const ItemWeak& item) const {
-    const auto resolved = resolve(item);
-    if (!resolved) return nullptr;
-    const auto found = by_address_.find(resolved->item.item);
-    return found != by_address_.end() && same_item(found->second->item(), item) ? found->second : nullptr;
-}
-
-void WindowAccessible::announce() {
+void WindowAccessible::update() {
     if (!listened_to()) return;
-    children();
-    const bool first = !announced_once_;
-    announced_once_ = true;
-    // New elements: their texts are what they show from the start.
-    for (ItemAccessible* added : std::exchange(added_, {})) {
-        added->announced() = added->read();
-        added->announced_drawn() = added->place().drawn;
-        added->queued() = false;
-        std::erase(changed_, added);
-        if (first) continue;
-        QAccessibleEvent event(added, QAccessible::ObjectCreated);
-        send_accessible_event(event);
-        // An item that is there only while it shows something is an outcome
-        // as it comes.
-        if (added->announces_changes() && added->place().drawn && added->role() == QAccessible::StaticText &&
-            !added->announced().name.isEmpty())
-            outcome_written(added->item());
-    }
-    // What became drawn, or stopped being drawn.
-    for (ItemAccessible* element : children_) {
-        const bool drawn = element->place().drawn;
-        if (drawn == element->announced_drawn()) continue;
-        element->announced_drawn() = drawn;
-        send_shown(element, drawn);
+    if (std::exchange(stale_, false)) {
+        // Whatever moves an element changes what is drawn, and the frame
+        // that draws it tells; so the walk records nothing itself.
+        const AccessibleElements::Changes changes = elements_.sync(untracked([&] { return impl_.accessible_items(); }));
+        const bool first = !std::exchange(announced_once_, true);
+        announce_added(changes.added, first);
+        announce_gone(changes.gone);
+        elements_.release(changes.gone);
+        announce_drawn();
     }
     for (ItemAccessible* element : std::exchange(changed_, {})) {
         element->queued() = false;
         if (element->announces_changes())
             defer_outcome(element->item(), false);
         else
-            announce_texts(*element, false);
+            announce_texts(*element, false, true);
+    }
+    if (focus_lost() && !leader_.isActive()) leader_.start(event_sink() ? 0 : kOutcomeDelayMs);
+}
+
+void WindowAccessible::announce_added(const std::vector<ItemAccessible*>& added, bool first) {
+    // New elements: their texts are what they show from the start.
+    for (ItemAccessible* element : added) {
+        element->announced() = element->read();
+        element->announced_drawn() = element->place().drawn;
+        element->queued() = false;
+        std::erase(changed_, element);
+        if (first) continue;
+        QAccessibleEvent event(element, QAccessible::ObjectCreated);
+        send_accessible_event(event);
+        // An item that is there only while it shows something is an outcome
+        // as it comes.
+        if (element->announces_changes() && element->place().drawn && element->role() == QAccessible::StaticText &&
+            !element->announced().name.isEmpty())
+            outcome_written(element->item());
+    }
+}
+
+void WindowAccessible::announce_gone(const std::vector<ItemAccessible*>& gone) {
+    for (ItemAccessible* element : gone) {
+        std::erase(changed_, element);
+        element->announce_removal();
+    }
+}
+
+void WindowAccessible::announce_drawn() {
+    for (ItemAccessible* element : elements_.list()) {
+        const bool drawn = element->place().drawn;
+        if (drawn == element->announced_drawn()) continue;
+        element->announced_drawn() = drawn;
+        send_shown(element, drawn);
+        // An outcome that comes into view is told again: the help's title
+        // as the help opens, the result as it closes.
+        if (drawn && element->announces_changes()) defer_outcome(element->item(), false);
     }
 }
 
@@ -372,22 +294,30 @@ void WindowAccessible::defer_outcome(const ItemWeak& item, bool written) {
     leader_.start(event_sink() ? 0 : kOutcomeDelayMs);
 }
 
-void WindowAccessible::announce_outcomes() {
-    children();
+void WindowAccessible::lead() {
+    bool led = false;
     for (const Outcome& outcome : std::exchange(outcomes_, {}))
-        if (ItemAccessible* element = element_of(outcome.item)) announce_texts(*element, outcome.written);
+        if (ItemAccessible* element = elements_.find(outcome.item))
+            led = announce_texts(*element, outcome.written, !led) || led;
+    // What the focus stood for went: it comes back to the window, so that a
+    // screen reader asked where it is reads something that is there.
+    if (!led && focus_lost()) {
+        elements_.drop_stand_in();
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        send_accessible_event(focus);
+    }
 }
 
-void WindowAccessible::announce_texts(ItemAccessible& element, bool written) {
+bool WindowAccessible::announce_texts(ItemAccessible& element, bool written, bool may_lead) {
     Announced& before = element.announced();
     const Announced after = element.read();
-    // A new text of an item whose changes are announced is an outcome too.
-    const bool outcome =
-        written || (element.announces_changes() && (after.name != before.name || after.value != before.value));
+    // A new text of an item whose changes are announced is an outcome too,
+    // as is one that came into view.
+    const bool outcome = written || element.announces_changes();
     // The screen reader is led there first: the text change that follows is
     // then one of an object that it is not on, which it does not take for
     // the place of its focus.
-    const bool led = outcome && element.place().drawn && !(after.name.isEmpty() && after.value.isEmpty());
+    const bool led = may_lead && outcome && element.place().drawn && !(after.name.isEmpty() && after.value.isEmpty());
     if (led) lead_to(element);
     if (after.name != before.name) {
         QAccessibleEvent event(&element, QAccessible::NameChanged);
@@ -402,54 +332,31 @@ void WindowAccessible::announce_texts(ItemAccessible& element, bool written) {
     // The keyboard focus that comes to it goes to a stand-in too: a screen
     // reader on the element itself would take the next outcome's stand-in
     // for it.
-    if (!led && !before.focused && after.focused) lead_to(element);
+    const bool focused = !led && may_lead && !before.focused && after.focused;
+    if (focused) lead_to(element);
     before = after;
+    return led || focused;
 }
 
-void WindowAccessible::lead_to(ItemAccessible& element) {
+void WindowAccessible::lead_to(const ItemAccessible& element) {
     // A stand-in takes the focus, new for each outcome, and the one before
     // goes: a screen reader speaks no object that it is on already, nor one
     // that it takes for it (same role, name and place) while that lives,
     // and the outcome may be the text that the element showed before. The
     // element itself never has this focus, so a screen reader that looks
     // for the focused object finds none to stand on silently.
-    auto* stand_in = new ItemAccessible(*this, element.item(), element.address());
-    stand_in->set_place(element.place());
-    stand_in->make_stand_in();
-    QAccessible::registerAccessibleInterface(stand_in);
-    if (stand_in_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(stand_in_));
-    stand_in_ = stand_in;
-    QAccessibleEvent focus(stand_in, QAccessible::Focus);
+    QAccessibleEvent focus(&elements_.stand_in_for(element), QAccessible::Focus);
     send_accessible_event(focus);
 }
 
-void WindowAccessible::drop_children() {
-    if (stand_in_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(stand_in_));
-    stand_in_ = nullptr;
-    for (ItemAccessible* element : children_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(element));
-    children_.clear();
-    by_address_.clear();
-    added_.clear();
-    changed_.clear();
-    outcomes_.clear();
-}
-
 QAccessibleInterface* WindowAccessible::child(int index) const {
-    const auto& list = children();
+    const auto& list = elements_.list();
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)]
                                                                        : nullptr;
 }
 
-int WindowAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    const auto& list = children();
-    // The stand-in is where its element is.
-    if (child != nullptr && child == stand_in_) child = element_of(stand_in_->item());
-    const auto found = std::find(list.begin(), list.end(), child);
-    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
-}
-
 QAccessibleInterface* WindowAccessible::childAt(int x, int y) const {
-    const auto& list = children();
+    const auto& list = elements_.list();
     // Later items are drawn on top.
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if ((*it)->rect().contains(x, y)) return *it;

@@ -33,7 +33,7 @@ QString ItemAccessible::text(QAccessible::Text t) const {
 
 QRect ItemAccessible::rect() const {
     if (!isValid()) return {};
-    const PlatformWindowAdapter::Impl::Located& place = current_place();
+    const PlatformWindowAdapter::Impl::Located& place = place_;
     const QPoint origin = window()->mapToGlobal(place.origin.toPoint());
     return QRect(origin, QSize(static_cast<int>(std::max(0.0f, place.size.width)),
                                static_cast<int>(std::max(0.0f, place.size.height))));
@@ -54,7 +54,7 @@ QAccessible::State ItemAccessible::state() const {
         s.invisible = true;
         return s;
     }
-    if (!current_place().drawn) {
+    if (!place_.drawn) {
         s.invisible = true;
         s.offscreen = true;
     }
@@ -82,7 +82,7 @@ QString ItemAccessible::text(int start, int end) const {
 }
 
 QRect ItemAccessible::characterRect(int offset) const {
-    const QRectF box = host_.host_impl().character_rect(current_place(), offset);
+    const QRectF box = host_.host_impl().character_rect(place_, offset);
     if (box.isEmpty()) return {};
     const QPoint origin = window()->mapToGlobal(box.topLeft().toPoint());
     return QRect(origin, QSize(std::max(1, qRound(box.width())), std::max(1, qRound(box.height()))));

@@ -1,6 +1,6 @@
 // The accessibility bridge's element for one item node: its texts, role,
 // states, place and characters, answered from the item's tree and from where
-// the bridge's last walk found it. Included by accessibility.cpp only.
+// the bridge's last walk found it. Included by the bridge's own sources only.
 #pragma once
 
 #include "toolkit/platform/qt_window.hpp"
@@ -31,8 +31,6 @@ public:
     virtual QWindow* host_window() const = 0;
     virtual QAccessibleInterface* host_interface() = 0;
     virtual PlatformWindowAdapter::Impl& host_impl() const = 0;
-    // Brings the elements' places up to date, when something moved.
-    virtual void refresh_places() const = 0;
     // One of the element's texts may have changed.
     virtual void texts_dirty(class ItemAccessible& element) = 0;
 
@@ -50,11 +48,6 @@ public:
 
     // Where the last walk found it.
     const PlatformWindowAdapter::Impl::Located& place() const { return place_; }
-    // Where it is now.
-    const PlatformWindowAdapter::Impl::Located& current_place() const {
-        host_.refresh_places();
-        return place_;
-    }
     void set_place(PlatformWindowAdapter::Impl::Located place) { place_ = std::move(place); }
 
     // Its texts now, read so that a change of any of them reaches the host.
@@ -76,6 +69,8 @@ public:
     // already, speaks the element again: it answers as the element, focused,
     // but is not among the window's elements.
     void make_stand_in() { stand_in_ = true; }
+    // What its text tracker keeps, for tests of what memory lasts.
+    std::size_t dependency_records() const { return watch_.dependency_records(); }
 
     // Tells the bridge that the element is gone, while the bridge can still
     // find its place.
@@ -143,8 +138,6 @@ private:
     bool removing_ = false;
     bool stand_in_ = false;
     PropertyTracker watch_;
-
-    friend class WindowAccessible;
 };
 
 }  // namespace tk::platform

@@ -74,6 +74,10 @@ void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& 
 // for a larger text, past it).
 QRectF text_block(const LaidOutText& text, const TextPlacement& placement);
 
+// Where the glyphs of a placed text are drawn: the smallest rectangle that
+// holds their outlines, without the space of their lines around them.
+QRectF text_ink(const LaidOutText& text, const TextPlacement& placement);
+
 // Where the text cursor before a text position (UTF-16) stands: `width` wide,
 // one line high, kept inside the box where the box is wide enough.
 QRectF text_cursor_rect(const LaidOutText& text, const TextPlacement& placement, qsizetype position, double width);

@@ -118,6 +118,9 @@ public:
     // The rectangle of a text item's character at a UTF-16 position, in
     // window coordinates, for the item at `place`; empty when there is none.
     QRectF character_rect(const Located& place, int position);
+    // Whether an item in `box` draws anything inside `visible` (both in
+    // window coordinates).
+    bool draws_in(ItemRef item, QRectF box, QRectF visible);
 
     WindowAccessible* accessible = nullptr;
     // The accessibility bridge's work so far, counted for tests of its cost:
@@ -152,6 +155,13 @@ private:
     // wrapping width changed since the item's last layout.
     const LaidOutText& laid_out_text(const void* item, std::string_view text, const ResolvedFont& font,
                                      std::optional<float> wrap);
+    // The lines of an item that shows a text, as they are placed in `box`;
+    // none for other items.
+    struct ShownText {
+        const LaidOutText& lines;
+        TextPlacement placement;
+    };
+    std::optional<ShownText> shown_text(ItemRef item, QRectF box);
     // The byte offset in a text input's text nearest to a point in the input.
     std::int32_t text_input_position(const TextInput& input, Size size, QPointF local);
 

@@ -1,5 +1,6 @@
 #include "toolkit/platform/qt_text.hpp"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextOption>
@@ -222,6 +223,29 @@ void draw_text(QPainter& painter, const LaidOutText& text, const TextPlacement& 
 QRectF text_block(const LaidOutText& text, const TextPlacement& placement) {
     const double left = placement.box.left() + line_offset(placement.box.width(), text.width, placement);
     return QRectF(left, block_top(text, placement), text.width, text.height);
+}
+
+QRectF text_ink(const LaidOutText& text, const TextPlacement& placement) {
+    if (text.scale <= 0) return {};
+    const double box_width = placement.box.width() / text.scale;
+    QRectF ink;
+    for (const auto& paragraph : text.paragraphs) {
+        for (int i = 0; i < paragraph->lineCount(); ++i) {
+            const QTextLine line = paragraph->lineAt(i);
+            const double x = line_offset(box_width, line.naturalTextWidth(), placement);
+            for (const QGlyphRun& run : line.glyphRuns()) {
+                // A run's own bounding rectangle is its line's height.
+                const QRawFont font = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> positions = run.positions();
+                for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g)
+                    ink |= font.boundingRect(glyphs[g]).translated(positions[g] + QPointF(x, 0));
+            }
+        }
+    }
+    if (ink.isEmpty()) return {};
+    return QRectF(placement.box.left() + ink.left() * text.scale, block_top(text, placement) + ink.top() * text.scale,
+                  ink.width() * text.scale, ink.height() * text.scale);
 }
 
 QRectF text_cursor_rect(const LaidOutText& text, const TextPlacement& placement, qsizetype position, double width) {

@@ -110,22 +110,21 @@ void PlatformWindowAdapter::Impl::update_window_properties() {
 namespace {
 
 // Walks the items with the part of the window each one may draw in: the
-// window less what the clipping clips above it cut away. `f` gets each item
-// and whether any of it is drawn, and says whether to go on into its
-// children.
+// window less what the clips above it cut away. `f` gets each item, its box
+// and that part, both in window coordinates, and says whether to go on into
+// its children.
 template <class F>
-void walk_drawn(const ItemTreeWeak& root, QSizeF window, const F& f) {
+void walk_visible(const ItemTreeWeak& root, QSizeF window, const F& f) {
     std::vector<QRectF> clips{QRectF(QPointF(0, 0), window)};
     std::vector<bool> pushed;
     walk_items(
         root, TraversalOrder::FrontToBack,
         [&](const WalkedItem& w) {
             const QRectF box(w.origin, QSizeF(w.geometry.width, w.geometry.height));
-            const QRectF drawn = clips.back().intersected(box);
-            const Step step = f(w, !drawn.isEmpty());
+            const Step step = f(w, box, clips.back());
             const Clip* clip = w.item.as<Clip>();
             const bool clips_children = step == Step::Enter && clip && clip->clip.get();
-            if (clips_children) clips.push_back(drawn);
+            if (clips_children) clips.push_back(clips.back().intersected(box));
             pushed.push_back(clips_children);
             return step;
         },
@@ -140,15 +139,16 @@ void walk_drawn(const ItemTreeWeak& root, QSizeF window, const F& f) {
 
 std::vector<PlatformWindowAdapter::Impl::AccessibleItem> PlatformWindowAdapter::Impl::accessible_items() {
     std::vector<AccessibleItem> items;
-    walk_drawn(root_, window_->size(), [&](const WalkedItem& w, bool drawn) {
+    walk_visible(root_, window_->size(), [&](const WalkedItem& w, const QRectF& box, const QRectF& visible) {
         ++accessibility_visits;
         const std::span<const ItemTreeNode> nodes = w.tree.vtable().item_tree_nodes(w.tree.borrow());
         const bool node_accessible = w.index < nodes.size() && nodes[w.index].accessible;
         Located located = w.located();
         // An item that is only announced is there while it shows something.
-        if (node_accessible || (drawn && announces_changes(located.item))) {
-            located.drawn = drawn;
-            items.push_back({std::move(located), w.item.item});
+        const bool announced = !node_accessible && announces_changes(located.item);
+        if (node_accessible || announced) {
+            located.drawn = draws_in(w.item, box, visible);
+            if (node_accessible || located.drawn) items.push_back({std::move(located), w.item.item});
         }
         return Step::Enter;
     });

@@ -112,40 +112,56 @@ std::int32_t PlatformWindowAdapter::Impl::text_input_position(const TextInput& i
     return static_cast<std::int32_t>(utf8_offset(laid_out.text, text_position_at(laid_out, placement, local)));
 }
 
-QRectF PlatformWindowAdapter::Impl::character_rect(const Located& place, int position) {
-    const auto resolved = resolve(place.item);
-    if (!resolved || position < 0) return {};
+std::optional<PlatformWindowAdapter::Impl::ShownText> PlatformWindowAdapter::Impl::shown_text(ItemRef item,
+                                                                                              QRectF box) {
     // The text and style of the kinds of item that show a text.
     std::string text;
     TextStyle style;
-    if (const TextInput* input = resolved->item.as<TextInput>()) {
+    if (const TextInput* input = item.as<TextInput>()) {
         text = input->text.get();
         style = text_style(*input);
-    } else if (const FullTextProperties* label = full_text(resolved->item)) {
+    } else if (const FullTextProperties* label = full_text(item)) {
         text = label->text.get();
         style = text_style(*label);
-    } else if (const SimpleText* simple = resolved->item.as<SimpleText>()) {
+    } else if (const SimpleText* simple = item.as<SimpleText>()) {
         text = simple->text.get();
         style = text_style(*simple);
     } else {
-        return {};
+        return std::nullopt;
     }
-    const QRectF box(place.origin, QSizeF(place.size.width, place.size.height));
     const std::optional<float> wrap =
-        style.wrap == TextWrap::WordWrap ? std::optional<float>(place.size.width) : std::nullopt;
-    const LaidOutText& laid_out =
-        laid_out_text(resolved->item.item, text, resolve_font(style, default_font_size()), wrap);
-    if (position >= laid_out.text.size()) return {};
+        style.wrap == TextWrap::WordWrap ? std::optional<float>(static_cast<float>(box.width())) : std::nullopt;
     // Placed as it is drawn, a line wider than its box included.
-    const TextPlacement placement{box, style.horizontal_alignment, style.vertical_alignment, style.overflow};
+    return ShownText{laid_out_text(item.item, text, resolve_font(style, default_font_size()), wrap),
+                     {box, style.horizontal_alignment, style.vertical_alignment, style.overflow}};
+}
+
+QRectF PlatformWindowAdapter::Impl::character_rect(const Located& place, int position) {
+    const auto resolved = resolve(place.item);
+    if (!resolved || position < 0) return {};
+    const QRectF box(place.origin, QSizeF(place.size.width, place.size.height));
+    const std::optional<ShownText> shown = shown_text(resolved->item, box);
+    if (!shown || position >= shown->lines.text.size()) return {};
     // From the cursor before the character to the one after it, on its line.
-    const QRectF before = text_cursor_rect(laid_out, placement, position, 0);
-    const QRectF after = text_cursor_rect(laid_out, placement, position + 1, 0);
+    const QRectF before = text_cursor_rect(shown->lines, shown->placement, position, 0);
+    const QRectF after = text_cursor_rect(shown->lines, shown->placement, position + 1, 0);
     const double right = after.top() == before.top() && after.left() > before.left()
                              ? after.left()
-                             : text_block(laid_out, placement).right();
+                             : text_block(shown->lines, shown->placement).right();
     // A character cut off by the box is reported only as far as it is drawn.
     return QRectF(before.left(), before.top(), right - before.left(), before.height()).intersected(box);
+}
+
+bool PlatformWindowAdapter::Impl::draws_in(ItemRef item, QRectF box, QRectF visible) {
+    if (!visible.intersects(box)) return false;
+    if (visible.contains(box)) return true;
+    // Cut by a clip or the window's edge: a text is drawn only if some of
+    // its glyphs are, not the empty space of its lines above and below them.
+    const std::optional<ShownText> shown = shown_text(item, box);
+    if (!shown) return true;
+    if (shown->placement.overflow == TextOverflow::FromStart)
+        visible = visible.intersected(QRectF(box.left(), visible.top(), box.width(), visible.height()));
+    return visible.intersects(text_ink(shown->lines, shown->placement));
 }
 
 void PlatformWindowAdapter::Impl::pointer_moved(QPointF position) {

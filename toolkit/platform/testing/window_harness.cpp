@@ -109,14 +109,23 @@ void keep_event(QAccessibleEvent* event) {
                            live && iface->window() ? window_rect(*iface->window(), iface->rect()) : Rect{}});
 }
 
-}  // namespace
-
-std::vector<AccessibleEvent> WindowHarness::take_accessible_events() {
+void listen() {
     static const bool installed = [] {
         set_accessibility_event_sink(&keep_event);
         return true;
     }();
     (void)installed;
+}
+
+}  // namespace
+
+void WindowHarness::settle_accessibility() {
+    listen();
+    QTest::qWait(1);
+}
+
+std::vector<AccessibleEvent> WindowHarness::take_accessible_events() {
+    listen();
     std::vector<AccessibleEvent> taken;
     std::swap(taken, event_log());
     return taken;
@@ -256,7 +265,9 @@ std::string WindowHarness::title() const { return adapter_.impl().window().title
 std::vector<AccessibleNode> WindowHarness::accessible_tree() const {
     std::vector<AccessibleNode> out;
     const QWindow& window = adapter_.impl().window();
-    if (QAccessibleInterface* root = adapter_.impl().window().accessibleRoot()) collect(window, *root, 0, out);
+    QAccessibleInterface* root = adapter_.impl().window().accessibleRoot();
+    settle_accessibility();
+    if (root) collect(window, *root, 0, out);
     return out;
 }
 

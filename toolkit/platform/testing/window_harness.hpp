@@ -172,8 +172,13 @@ public:
     Size minimum_size() const;
     std::string title() const;
 
-    // The window's element and every element under it, depth first.
+    // The window's element and every element under it, depth first, as an
+    // assistive technology reads them: it listens, and reads once the event
+    // loop has turned and the bridge has caught up with the window.
     std::vector<AccessibleNode> accessible_tree() const;
+    // Listens as an assistive technology does, from now on, and turns the
+    // event loop until the bridge has caught up with the window.
+    static void settle_accessibility();
 
     // What the window keeps and its accessibility bridge has done, for
     // tests of what they cost: the items the bridge's walks visited and the
