@@ -138,9 +138,11 @@ std::variant<MainWindow, tk::platform::PlatformError> main_window_new(WindowSetu
     }
     adapter.set_focus_item(tree, node::kFocusScope);
     // A screen reader speaks the outcome of an evaluation: the result, or
-    // the error while it is shown.
+    // the error while it is shown; and the help's title as the help opens
+    // and pages.
     adapter.announce_changes_of(tree, node::kResultText);
     adapter.announce_changes_of(tree, node::kErrorText);
+    adapter.announce_changes_of(tree, node::kSlideTitle);
     return MainWindow(std::move(tree));
 }
 

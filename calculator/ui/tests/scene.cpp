@@ -20,6 +20,7 @@ std::string role_name(tkt::AccessibleRole role) {
         case tkt::AccessibleRole::Text: return "text";
         case tkt::AccessibleRole::TextInput: return "text input";
         case tkt::AccessibleRole::Image: return "image";
+        case tkt::AccessibleRole::Window: return "window";
         default: return "other";
     }
 }
@@ -170,7 +171,9 @@ std::vector<AccessibleText> Scene::accessible_texts() {
     std::vector<AccessibleText> out;
     for (const tkt::AccessibleNode& node : harness().accessible_tree()) {
         // The window's own element is not one of its texts.
-        if (node.depth > 0) out.push_back({role_name(node.role), node.name, node.value, node.rect, node.characters});
+        if (node.depth > 0)
+            out.push_back(
+                {role_name(node.role), node.name, node.value, node.rect, node.characters, !node.states.invisible});
     }
     return out;
 }

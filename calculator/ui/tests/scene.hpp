@@ -54,11 +54,12 @@ std::uint32_t node_named(std::string_view name, std::uint32_t instance = 0);
 std::uint32_t dyn_named(std::string_view name, std::uint32_t instance = 0);
 
 struct AccessibleText {
-    std::string role;  // "text", "text input", "image" or "other"
+    std::string role;  // "text", "text input", "image", "window" or "other"
     std::string name;
     std::string value;
     tk::Rect rect;                     // in window coordinates
     std::vector<tk::Rect> characters;  // the text's characters' places
+    bool showing = true;               // some of it is drawn
 };
 
 // An accessibility event as a screen reader would get it: "added",
