@@ -3,14 +3,19 @@ writing every utterance to a file instead of a sound device, and checks what
 Orca says: in a flat review of the window with the help closed, none of the
 help slides' texts; the result after "1+2" Enter, once, and when asked where
 it is, and again after "2+1" Enter, which gives the same result, and after a
-second calculation; the error after "1/0" Enter; in a flat review with the
-help open on its second slide, that slide's title and texts and none of the
-first's. Each key waits for Orca's echo, so that Orca is on the window when
-the outcome arrives. None of Orca's command keys (flat review on and off,
-its review keys, "where am I") may reach the calculator: its trace
-($TK_E2E_STDOUT) holds only the calculations typed. Orca starts before the
-window when run with TK_E2E_READER_FIRST, as it does with the desktop. Then
-asks the window to close."""
+second calculation; the error after "1/0" Enter, and once it is cleared,
+where am I reads something that is there, not the error. With the help
+opened and paged, each slide's title as it comes (after "i", Right and
+Left); where am I reads the slide, not the result under it; a flat review
+reads the slide on view, none of the first's and nothing of the expression
+under the help, also one left on across a slide change. Closing the help
+leads back to the result, and nothing of the help is said after. Each key
+waits for Orca's echo, so that Orca is on the window when the outcome
+arrives. None of Orca's command keys (flat review on and off, its review
+keys, "where am I") may reach the calculator: its trace ($TK_E2E_STDOUT)
+holds only the calculations typed. Orca starts before the window when run
+with TK_E2E_READER_FIRST, as it does with the desktop. Then asks the window
+to close."""
 import os
 import shutil
 import subprocess
@@ -184,17 +189,55 @@ def main():
         if "Math error:" not in said:
             failures.append(f"after 1/0: not said 'Math error:'; said {said!r}")
 
-        # The help, opened and paged while Orca runs, is read as it is shown.
-        keys("Delete", "i")
-        time.sleep(1)  # the panel opens
-        xdotool("key", "Right")  # which Orca does not echo
-        time.sleep(1)
+        # Cleared, the error leaves the focus to what is there.
+        keys("Delete")
+        quiet()
+        keys("KP_Enter")
+        time.sleep(1)  # the rest of what is said
+        where = speech.since_mark()
+        if "DivisionByZero" in where or where.strip() in ("", "label."):
+            failures.append(f"where am I after the error was cleared said {where!r}")
+
+        def said_titles(heard):
+            return [t for t in TITLES if t in heard]
+
+        # The help, opened and paged while Orca runs, leads Orca to each
+        # slide's title; the expression typed before stays under it.
+        keys("1", "2", "plus", "3")
+        for key, slide in (("i", 0), ("Right", 1), ("Left", 0)):
+            keys(key, heard=TITLES[slide])
+        where = keys("KP_Enter", heard=TITLES[0])
+        if said_titles(where) != [TITLES[0]] or "read only" in where:
+            failures.append(f"where am I with the help open said {where!r}")
+        keys("Right", heard=TITLES[1])
+        quiet()
         review = flat_review()
         if TITLES[1] not in review or not help_texts_in(review, [1]):
             failures.append(f"flat review of the open help did not read its second slide: {review!r}")
         if help_texts_in(review, [0]):
             failures.append(f"flat review of the help's second slide read the first's: {review!r}")
-        keys("i")
+        lines = [line.strip() for line in review.splitlines()]
+        if any(line in ("+", "12", "3") or line.startswith("12 ") for line in lines):
+            failures.append(f"flat review of the open help read the expression under it: {review!r}")
+
+        # A flat review left on while the slide changes reviews the new one.
+        keys("KP_Subtract", heard="Entering flat review.")
+        quiet()
+        keys("Right", heard=TITLES[2])
+        quiet()
+        review = keys("KP_Up")  # the current line, then the next ones
+        for _ in range(2):
+            review += keys("KP_Page_Up")
+        if TITLES[2] not in review or TITLES[1] in review:
+            failures.append(f"flat review left on across a slide change read {review!r}")
+        keys("KP_Subtract")
+        quiet()
+
+        # Closed, the help leads back to the result, and is not read after.
+        closed = keys("i", heard="20")
+        where = keys("KP_Enter", heard="20")
+        if said_titles(closed + where):
+            failures.append(f"after the help closed Orca said {closed!r}, then {where!r}")
         # Shift, pressed with "+" and "*", is the one key typed here that
         # the calculator does not know.
         trace = read(os.environ["TK_E2E_STDOUT"]).splitlines()

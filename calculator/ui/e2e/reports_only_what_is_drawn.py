@@ -1,10 +1,13 @@
 """Reads over AT-SPI what the calculator reports as showing, with the help
 panel closed and open: nothing outside the window or under a closed clip
-(the closed panel, the slides beside the one in view). Then checks the
+(the closed panel, the slides beside the one in view), and none of the typed
+expression while the open help pushes it out of view. Opening the help and
+each slide change bring the focus to the slide's title. Then checks the
 outcome of an evaluation: the result's characters lie inside the result
 field, also for a result wider than it, the field offers no actions, and a
 failed evaluation's error is exposed, showing and placed, while the error
-field shows it, and is no element otherwise. Then asks the window to close.
+field shows it, and is no element otherwise; once it is cleared, the focus
+is on something showing in the window. Then asks the window to close.
 
 It listens from before the window starts (run with TK_E2E_READER_FIRST), as
 a screen reader that starts with the desktop does, and keeps what it first
@@ -26,6 +29,9 @@ ERROR = "Math error:\nDivisionByZero"
 # Slide texts that the window shows elsewhere too: the theme's name (the theme
 # key's) and the keypad's pi.
 KEYPAD_TOO = {"\u03c0"}
+# An expression typed before the help opens, and its pieces.
+EXPRESSION_KEYS = ["1", "2", "plus", "3"]
+EXPRESSION = {"12", "+", "3"}
 
 
 class Box:
@@ -82,12 +88,19 @@ class Heard:
     def __init__(self):
         self.events = []
         pyatspi.Registry.registerEventListener(self.on_event, "object:state-changed:showing",
-                                               "object:state-changed:visible", "object:text-changed",
-                                               "object:children-changed")
+                                               "object:state-changed:visible", "object:state-changed:focused",
+                                               "object:text-changed", "object:children-changed")
 
     def on_event(self, event):
         data = event.any_data
         entry = [event.type, event.source, event.detail1, data if isinstance(data, str) else None, None]
+        if event.type == "object:state-changed:focused":
+            # The object that took the focus, as it was then: a stand-in goes
+            # with the next focus.
+            try:
+                entry[3] = event.source.name
+            except Exception:  # gone already
+                pass
         if event.type == "object:children-changed:add" and data is not None:
             # A client places a new element at once, with what it is told.
             try:
@@ -126,6 +139,27 @@ def check_came_and_went(events, came, went):
                 if not state_changes(events, text, state, detail):
                     failures.append(f"no {state} {detail} for {text!r}")
     return failures
+
+
+def focused(events):
+    """The names of the objects that took the focus, in order."""
+    return [e[3] for e in events if e[0] == "object:state-changed:focused" and e[2] == 1]
+
+
+def expression_showing(window):
+    return {n.name for n in descendants(window)
+            if n.name in EXPRESSION and n.getState().contains(pyatspi.STATE_SHOWING)}
+
+
+def check_help_slide(heard, window, slide, before=None):
+    """Waits for `slide` to be in view; then the focus came to its title and
+    no piece of the expression is showing. Returns the events heard."""
+    wait_for(f"slide {slide}", pumped(heard, lambda: not check_drawn_only(window, slide)), seconds=10)
+    wait_for(f"the focus on {TITLES[slide]!r}", pumped(heard, lambda: TITLES[slide] in focused(heard.events)),
+             seconds=10)
+    events = heard.take()
+    failures = [f"slide {slide}: {name!r} showing under the help" for name in sorted(expression_showing(window))]
+    return events, failures
 
 
 def result_field(window):
@@ -175,16 +209,26 @@ def main():
     failures = check_drawn_only(window, None)
     if failures:
         sys.exit("with the help closed:\n" + "\n".join(failures))
+    xdotool("key", "--window", str(window_id), *EXPRESSION_KEYS)
+    wait_for("the expression", pumped(heard, lambda: expression_showing(window) == EXPRESSION))
     heard.take()
     xdotool("key", "--window", str(window_id), "i")
-    wait_for("the help panel to open", pumped(heard, lambda: not check_drawn_only(window, 0)), seconds=10)
-    failures += check_came_and_went(heard.take(), [TITLES[0]] + readable(0), [])
-    xdotool("key", "--window", str(window_id), "Right")
-    wait_for("the second slide", pumped(heard, lambda: not check_drawn_only(window, 1)), seconds=10)
-    failures += check_came_and_went(heard.take(), readable(1), readable(0))
+    events, hidden = check_help_slide(heard, window, 0)
+    failures += hidden + check_came_and_went(events, [TITLES[0]] + readable(0), [])
+    for slide in range(1, len(TITLES)):
+        xdotool("key", "--window", str(window_id), "Right")
+        events, hidden = check_help_slide(heard, window, slide)
+        failures += hidden
+        if slide == 1:
+            failures += check_came_and_went(events, readable(1), readable(0))
+    xdotool("key", "--window", str(window_id), "Left")
+    events, hidden = check_help_slide(heard, window, len(TITLES) - 2)
+    failures += hidden
     xdotool("key", "--window", str(window_id), "i")
     wait_for("the help panel to close", pumped(heard, lambda: not check_drawn_only(window, None)), seconds=10)
-    failures += check_came_and_went(heard.take(), [], readable(1))
+    failures += check_came_and_went(heard.take(), [], readable(len(TITLES) - 2))
+    wait_for("the expression again", pumped(heard, lambda: expression_showing(window) == EXPRESSION))
+    xdotool("key", "--window", str(window_id), "Delete")
 
     field = result_field(window)
     # Each outcome is the same field's text change, also one equal to the
@@ -238,7 +282,16 @@ def main():
         failures.append(f"the error came without a place: {added}")
     if settled() != children + 1:
         failures.append(f"{window.childCount} elements with the error shown, {children} without")
-    xdotool("key", "--window", str(window_id), "Delete", "1", "slash", "0")
+    heard.take()
+    # Cleared, the error leaves the focus to what is there.
+    xdotool("key", "--window", str(window_id), "Delete")
+    wait_for("the focus to leave the cleared error", pumped(heard, lambda: any(
+        e[0] == "object:state-changed:focused" and e[2] == 1 and e[3] != ERROR for e in heard.events)), seconds=10)
+    source = [e[1] for e in heard.take() if e[0] == "object:state-changed:focused" and e[2] == 1][-1]
+    if not source.getState().contains(pyatspi.STATE_SHOWING) or not inside(box(window), box(source)):
+        failures.append(f"after the error was cleared the focus is on {source.name!r} "
+                        f"({source.getRoleName()}, {box(source)}), not showing inside the window")
+    xdotool("key", "--window", str(window_id), "1", "slash", "0")
     wait_for("the error to be hidden once cleared", pumped(heard, lambda: not error_showing()), seconds=10)
     if settled() != children:
         failures.append(f"{window.childCount} elements once the error is cleared, {children} before it")
