@@ -364,7 +364,7 @@ QAccessibleInterface* WindowAccessible::childAt(int x, int y) const {
 }
 
 QAccessibleInterface* TkWindow::accessibleRoot() const {
-    return QAccessible::queryAccessibleInterface(const_cast<TkWindow*>(this));
+    return QAccessible::queryAccessibleInterface(&impl_.window());
 }
 
 QAccessibleInterface* accessible_factory(const QString&, QObject* object) {
