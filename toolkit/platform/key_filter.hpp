@@ -15,8 +15,6 @@
 #include <functional>
 #include <memory>
 
-class QGuiApplication;
-
 namespace tk::platform {
 
 // A key event as the accessibility registry passes it to its listeners:
@@ -71,9 +69,5 @@ private:
     std::deque<Waiting> line_;
     bool asking_ = false;
 };
-
-// The application object of the toolkit's windows: its key presses and
-// releases pass the filter before anything of Qt's sees them.
-QGuiApplication* make_application(int& argc, char** argv);
 
 }  // namespace tk::platform
