@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #endif
 
+#include <chrono>
 #include <cstddef>
 #include <utility>
 
@@ -31,6 +32,13 @@ QString keysym_name([[maybe_unused]] quint32 keysym) {
     return {};
 }
 
+// Milliseconds of a monotonic clock, in the registry's 32 bits; never 0.
+std::uint32_t clock_time() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const auto time = static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return time != 0 ? time : 1;
+}
+
 // A copy that Qt sees as the program's own event, not the platform's: Qt's
 // bridge offers only the platform's keys to the registry.
 std::unique_ptr<QKeyEvent> copy_of(const QKeyEvent& event) {
@@ -49,7 +57,11 @@ KeyStroke key_stroke(const QKeyEvent& event) {
     key.keysym = static_cast<std::int32_t>(event.nativeVirtualKey());
     key.keycode = static_cast<std::int32_t>(event.nativeScanCode());
     key.modifiers = static_cast<std::int32_t>(event.nativeModifiers() & 0xFFFF);
-    key.timestamp = static_cast<std::int32_t>(static_cast<std::uint32_t>(event.timestamp()));
+    // A virtual keyboard (wtype on Wayland) sends its keys at time 0, and
+    // Orca refuses such a key ("No timestamp"), so that its own command keys
+    // would reach the window: the key is offered at the clock's time instead.
+    const auto time = static_cast<std::uint32_t>(event.timestamp());
+    key.timestamp = static_cast<std::int32_t>(time != 0 ? time : clock_time());
     // As GTK's bridge sends it: the text when it shows something or comes
     // with Control, else the keysym's name ("space", "Return", "Left").
     const QString text = event.text();

@@ -18,8 +18,9 @@
 namespace tk::platform {
 
 // A key event as the accessibility registry passes it to its listeners:
-// X keysym and keycode, the X modifier state, the server's time, and the
-// key's text when it shows something, else the keysym's name.
+// X keysym and keycode, the X modifier state, the server's time (a clock's
+// when the key came without one), and the key's text when it shows
+// something, else the keysym's name.
 struct KeyStroke {
     bool pressed = true;
     std::int32_t keysym = 0;
