@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calc_tree/calc_tree.hpp"
-#include "key_button.hpp"
+#include "component_place.hpp"
 #include "toolkit/core/change_tracker.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/items.hpp"

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "component_place.hpp"
 #include "icons.hpp"
 #include "key_button.hpp"
 #include "toolkit/core/callback.hpp"

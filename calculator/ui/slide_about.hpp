@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "component_place.hpp"
 #include "globals.hpp"
-#include "key_button.hpp"
 #include "slide_column.hpp"
 #include "slide_content.hpp"
 #include "toolkit/core/property.hpp"
@@ -17,6 +17,7 @@
 #include "toolkit/items/items.hpp"
 #include "toolkit/layout/layout_cache.hpp"
 #include "toolkit/tree/item_tree.hpp"
+#include "toolkit/tree/tree_declaration.hpp"
 
 namespace calc::ui {
 

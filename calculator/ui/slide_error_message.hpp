@@ -8,14 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "component_place.hpp"
 #include "globals.hpp"
-#include "key_button.hpp"
 #include "slide_column.hpp"
 #include "toolkit/core/property.hpp"
 #include "toolkit/items/geometry.hpp"
 #include "toolkit/items/items.hpp"
 #include "toolkit/layout/layout_cache.hpp"
 #include "toolkit/tree/item_tree.hpp"
+#include "toolkit/tree/tree_declaration.hpp"
 
 namespace calc::ui {
 

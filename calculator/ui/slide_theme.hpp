@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "component_place.hpp"
 #include "globals.hpp"
 #include "key_button.hpp"
 #include "slide_column.hpp"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "component_place.hpp"
 #include "expression_view.hpp"
 #include "globals.hpp"
 #include "key_button.hpp"

@@ -1,6 +1,6 @@
 #include "toolkit/platform/backend.hpp"
 
-#include "toolkit/platform/key_filter.hpp"
+#include "toolkit/platform/application.hpp"
 
 #include <QByteArray>
 #include <QFile>

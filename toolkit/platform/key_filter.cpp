@@ -1,15 +1,12 @@
 #include "toolkit/platform/key_filter.hpp"
 
-#include "toolkit/platform/registry_key_listeners.hpp"
-
-#include <QAccessible>
-#include <QDBusConnection>
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #if !defined(_WIN32)
 #include <dlfcn.h>
 #endif
 
+#include <chrono>
 #include <cstddef>
 #include <utility>
 
@@ -35,6 +32,13 @@ QString keysym_name([[maybe_unused]] quint32 keysym) {
     return {};
 }
 
+// Milliseconds of a monotonic clock, in the registry's 32 bits; never 0.
+std::uint32_t clock_time() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const auto time = static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return time != 0 ? time : 1;
+}
+
 // A copy that Qt sees as the program's own event, not the platform's: Qt's
 // bridge offers only the platform's keys to the registry.
 std::unique_ptr<QKeyEvent> copy_of(const QKeyEvent& event) {
@@ -53,7 +57,11 @@ KeyStroke key_stroke(const QKeyEvent& event) {
     key.keysym = static_cast<std::int32_t>(event.nativeVirtualKey());
     key.keycode = static_cast<std::int32_t>(event.nativeScanCode());
     key.modifiers = static_cast<std::int32_t>(event.nativeModifiers() & 0xFFFF);
-    key.timestamp = static_cast<std::int32_t>(static_cast<std::uint32_t>(event.timestamp()));
+    // A virtual keyboard (wtype on Wayland) sends its keys at time 0, and
+    // Orca refuses such a key ("No timestamp"), so that its own command keys
+    // would reach the window: the key is offered at the clock's time instead.
+    const auto time = static_cast<std::uint32_t>(event.timestamp());
+    key.timestamp = static_cast<std::int32_t>(time != 0 ? time : clock_time());
     // As GTK's bridge sends it: the text when it shows something or comes
     // with Control, else the keysym's name ("space", "Return", "Left").
     const QString text = event.text();
@@ -103,46 +111,5 @@ void KeyFilter::answered(bool taken) {
     if (!taken && key.receiver) QCoreApplication::sendEvent(key.receiver, key.event.get());
     offer_next();
 }
-
-namespace {
-
-class ToolkitApplication final : public QGuiApplication, public QAccessible::ActivationObserver {
-public:
-    // Qt's bridge turns active only once it has found the accessibility
-    // bus, from the event loop: the observer is in place by then.
-    ToolkitApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {
-        QAccessible::installActivationObserver(this);
-    }
-    ~ToolkitApplication() override { QAccessible::removeActivationObserver(this); }
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        // Only the platform's keys: the filter's own copies pass.
-        const QEvent::Type type = event->type();
-        if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && event->spontaneous() &&
-            filter_.take(receiver, *static_cast<QKeyEvent*>(event)))
-            return true;
-        return QGuiApplication::notify(receiver, event);
-    }
-
-    void accessibilityActiveChanged(bool active) override {
-        // Qt's bridge has its connection to the accessibility bus, under
-        // this name, before it turns active. Without it, Qt's own key
-        // handling stays as it is.
-        if (active && !listeners_) {
-            const QDBusConnection bus(QStringLiteral("a11y"));
-            if (bus.isConnected()) listeners_ = std::make_unique<RegistryKeyListeners>(bus);
-        }
-        filter_.set_listeners(active ? listeners_.get() : nullptr);
-    }
-
-private:
-    KeyFilter filter_;
-    // Destroyed first: no answer then reaches the filter.
-    std::unique_ptr<RegistryKeyListeners> listeners_;
-};
-
-}  // namespace
-
-QGuiApplication* make_application(int& argc, char** argv) { return new ToolkitApplication(argc, argv); }
 
 }  // namespace tk::platform

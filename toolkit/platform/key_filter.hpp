@@ -15,13 +15,12 @@
 #include <functional>
 #include <memory>
 
-class QGuiApplication;
-
 namespace tk::platform {
 
 // A key event as the accessibility registry passes it to its listeners:
-// X keysym and keycode, the X modifier state, the server's time, and the
-// key's text when it shows something, else the keysym's name.
+// X keysym and keycode, the X modifier state, the server's time (a clock's
+// when the key came without one), and the key's text when it shows
+// something, else the keysym's name.
 struct KeyStroke {
     bool pressed = true;
     std::int32_t keysym = 0;
@@ -71,9 +70,5 @@ private:
     std::deque<Waiting> line_;
     bool asking_ = false;
 };
-
-// The application object of the toolkit's windows: its key presses and
-// releases pass the filter before anything of Qt's sees them.
-QGuiApplication* make_application(int& argc, char** argv);
 
 }  // namespace tk::platform

@@ -21,35 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kNoHome =
-    "Bad configuration directory: could not determine home directory path: could not locate home directory";
 constexpr std::string_view kCreateDirectory = "Failed to create directory";
 constexpr std::string_view kSerialize = "Failed to serialize configuration data into TOML";
 constexpr std::string_view kOpen = "Failed to open configuration file";
 constexpr std::string_view kWrite = "Failed to write configuration file";
 
 SettingsError failure(std::string_view description) { return {std::string(description)}; }
-
-std::optional<std::string> non_empty(std::optional<std::string> value) {
-    if (value && value->empty()) return std::nullopt;
-    return value;
-}
-
-std::optional<std::string> ask(const std::function<std::optional<std::string>()>& source) {
-    return source ? non_empty(source()) : std::nullopt;
-}
-
-std::optional<std::string> env_var(const SystemLookup& lookup, std::string_view name) {
-    return lookup.env ? non_empty(lookup.env(name)) : std::nullopt;
-}
-
-// Appends `part` to `base` with `separator`, without doubling a separator the
-// base already ends with.
-std::string join(std::string base, std::string_view part, char separator) {
-    if (!base.empty() && base.back() != separator && base.back() != '/') base += separator;
-    base += part;
-    return base;
-}
 
 // A path in double quotes, with backslashes and quotes escaped.
 std::string quoted(const fs::path& path) {
@@ -216,26 +193,6 @@ std::optional<UserSettings> create_default(const fs::path& path) {
 }
 
 }  // namespace
-
-std::variant<std::string, SettingsError> linux_settings_path(const SystemLookup& lookup) {
-    std::optional<std::string> home = env_var(lookup, "HOME");
-    if (!home) home = ask(lookup.home_folder);
-    if (!home) return failure(kNoHome);
-    std::optional<std::string> config = env_var(lookup, "XDG_CONFIG_HOME");
-    if (!config || config->front() != '/') config = join(*home, ".config", '/');
-    return join(join(*config, "orvel_calculator", '/'), "default-config.toml", '/');
-}
-
-std::variant<std::string, SettingsError> windows_settings_path(const SystemLookup& lookup) {
-    std::optional<std::string> home = env_var(lookup, "USERPROFILE");
-    if (!home) home = ask(lookup.home_folder);
-    if (!home) return failure(kNoHome);
-    std::optional<std::string> roaming = env_var(lookup, "APPDATA");
-    if (!roaming) roaming = ask(lookup.roaming_folder);
-    if (!roaming) roaming = join(join(*home, "AppData", '\\'), "Roaming", '\\');
-    std::string path = join(*roaming, "Orvel_calculator", '\\');
-    return join(join(path, "config", '\\'), "default-config.toml", '\\');
-}
 
 std::variant<fs::path, SettingsError> settings_file_path(const SystemLookup& lookup) {
     auto path = platform::settings_path(lookup);

@@ -1,6 +1,8 @@
 // The per-user settings file that keeps the colour theme between runs.
 #pragma once
 
+#include "main/settings_folder.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,33 +21,6 @@ struct UserSettings {
 
     bool operator==(const UserSettings&) const = default;
 };
-
-// A failure of the settings store; `description` is the text printed after
-// "Unable to save theme: ".
-struct SettingsError {
-    std::string description;
-
-    bool operator==(const SettingsError&) const = default;
-};
-
-// What the folder lookup asks of the system, replaceable so that the lookup
-// rules can be checked without touching the real environment.
-struct SystemLookup {
-    // An environment variable as UTF-8 text, or nothing when it is not set.
-    std::function<std::optional<std::string>(std::string_view name)> env;
-    // The system's own idea of the home folder (the password database, the
-    // profile folder), asked when the environment names none.
-    std::function<std::optional<std::string>()> home_folder;
-    // The system's known roaming application-data folder (Windows only).
-    std::function<std::optional<std::string>()> roaming_folder;
-};
-
-// The lookup of the machine the program runs on.
-SystemLookup system_lookup();
-
-// The settings file's path by the rules of each platform, as text.
-std::variant<std::string, SettingsError> linux_settings_path(const SystemLookup& lookup);
-std::variant<std::string, SettingsError> windows_settings_path(const SystemLookup& lookup);
 
 // The rules of the platform this program was built for.
 std::variant<std::filesystem::path, SettingsError> settings_file_path(const SystemLookup& lookup);

@@ -1,10 +1,10 @@
 // What the settings file asks of the system it runs on: files written to disk
 // and put in place, processes, owners and the per-user folders. One
 // implementation per platform (settings_platform_posix.cpp,
-// settings_platform_windows.cpp), chosen by the build.
+// settings_platform_windows.cpp), each built only on its own.
 #pragma once
 
-#include "main/settings.hpp"
+#include "main/settings_folder.hpp"
 
 #include <filesystem>
 #include <optional>

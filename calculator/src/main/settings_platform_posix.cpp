@@ -1,6 +1,9 @@
-// The settings file's system calls on Linux and other POSIX systems.
+// The settings file on Linux and other POSIX systems: its folder by the XDG
+// rule, and its system calls. The rule is text alone and is built on every
+// system, so that each system's tests check it; the system calls only here.
 #include "main/settings_platform.hpp"
 
+#if !defined(_WIN32)
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +15,23 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+namespace calc {
+
+std::variant<std::string, SettingsError> linux_settings_path(const SystemLookup& lookup) {
+    using namespace settings_folder;
+    std::optional<std::string> home = env_var(lookup, "HOME");
+    if (!home) home = ask(lookup.home_folder);
+    if (!home) return no_home();
+    std::optional<std::string> config = env_var(lookup, "XDG_CONFIG_HOME");
+    if (!config || config->front() != '/') config = join(*home, ".config", '/');
+    return join(join(*config, "orvel_calculator", '/'), "default-config.toml", '/');
+}
+
+}  // namespace calc
+
+#if !defined(_WIN32)
 
 namespace calc::platform {
 
@@ -106,3 +126,5 @@ SystemLookup system_lookup() {
 }
 
 }  // namespace calc
+
+#endif

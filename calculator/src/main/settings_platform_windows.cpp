@@ -1,6 +1,9 @@
-// The settings file's system calls on Windows.
+// The settings file on Windows: its folder in the roaming application data,
+// and its system calls. The rule is text alone and is built on every system,
+// so that each system's tests check it; the system calls only here.
 #include "main/settings_platform.hpp"
 
+#if defined(_WIN32)
 #include <limits>
 #include <vector>
 
@@ -14,6 +17,25 @@
 #include <process.h>
 #include <shlobj.h>
 #include <sys/stat.h>
+#endif
+
+namespace calc {
+
+std::variant<std::string, SettingsError> windows_settings_path(const SystemLookup& lookup) {
+    using namespace settings_folder;
+    std::optional<std::string> home = env_var(lookup, "USERPROFILE");
+    if (!home) home = ask(lookup.home_folder);
+    if (!home) return no_home();
+    std::optional<std::string> roaming = env_var(lookup, "APPDATA");
+    if (!roaming) roaming = ask(lookup.roaming_folder);
+    if (!roaming) roaming = join(join(*home, "AppData", '\\'), "Roaming", '\\');
+    std::string path = join(*roaming, "Orvel_calculator", '\\');
+    return join(join(path, "config", '\\'), "default-config.toml", '\\');
+}
+
+}  // namespace calc
+
+#if defined(_WIN32)
 
 namespace calc::platform {
 
@@ -146,3 +168,5 @@ SystemLookup system_lookup() {
 }
 
 }  // namespace calc
+
+#endif

@@ -205,5 +205,17 @@ TEST(KeyStroke, CarriesTheKeyAsTheRegistryMatchesIt) {
     }
 }
 
+TEST(KeyStroke, AKeyWithoutATimeTakesOneFromTheClock) {
+    ASSERT_FALSE(ensure_backend().has_value());
+    // A virtual keyboard's keys come at time 0, which a screen reader refuses;
+    // a key with a time keeps it.
+    QKeyEvent untimed(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, 10, 0x31, 0, QStringLiteral("1"));
+    untimed.setTimestamp(0);
+    EXPECT_NE(key_stroke(untimed).timestamp, 0);
+    QKeyEvent timed(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, 10, 0x31, 0, QStringLiteral("1"));
+    timed.setTimestamp(12345);
+    EXPECT_EQ(key_stroke(timed).timestamp, 12345);
+}
+
 }  // namespace
 }  // namespace tk::platform
