@@ -8,9 +8,7 @@
 namespace tk::platform {
 namespace {
 
-void delete_element(ItemAccessible* element) {
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(element));
-}
+void delete_element(ItemAccessible* element) { QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(element)); }
 
 }  // namespace
 

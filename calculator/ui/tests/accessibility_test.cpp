@@ -161,7 +161,6 @@ TEST(MainWindowScene, ErrorIsAnElementWithItsPlaceOnlyWhileShown) {
     EXPECT_EQ(after.size(), before.size());
 }
 
-
 const std::string kWindowTitle = "Orvel - calculator";
 
 // The help leads a screen reader to the title of the slide on view as it
