@@ -148,6 +148,8 @@ public:
         schedule();
     }
     void outcome_written(const ItemWeak& item) { defer_outcome(item, true); }
+    // Whether an update or an outcome is still to come.
+    bool busy() const { return updater_.isActive() || leader_.isActive(); }
     std::size_t dependency_records() const {
         std::size_t count = elements_.stand_in() ? elements_.stand_in()->dependency_records() : 0;
         for (const ItemAccessible* element : elements_.list()) count += element->dependency_records();
@@ -393,6 +395,8 @@ void invalidate_accessible_children(PlatformWindowAdapter::Impl& impl) {
 void accessible_outcome_written(PlatformWindowAdapter::Impl& impl, const ItemWeak& item) {
     if (impl.accessible) impl.accessible->outcome_written(item);
 }
+
+bool accessibility_busy(PlatformWindowAdapter::Impl& impl) { return impl.accessible && impl.accessible->busy(); }
 
 std::size_t accessible_dependency_records(PlatformWindowAdapter::Impl& impl) {
     return impl.accessible ? impl.accessible->dependency_records() : 0;

@@ -244,6 +244,9 @@ private:
 void install_accessibility();
 void invalidate_accessible_children(PlatformWindowAdapter::Impl& impl);
 void accessible_outcome_written(PlatformWindowAdapter::Impl& impl, const ItemWeak& item);
+// Whether the bridge has an update or an outcome still to send (for tests,
+// which wait until it has caught up).
+bool accessibility_busy(PlatformWindowAdapter::Impl& impl);
 // The dependency records its elements keep, for tests of what memory lasts.
 std::size_t accessible_dependency_records(PlatformWindowAdapter::Impl& impl);
 // Where the bridge's change events go instead of the accessibility bus

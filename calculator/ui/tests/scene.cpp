@@ -182,7 +182,7 @@ std::vector<AccessibleEvent> Scene::accessible_events() {
     static constexpr const char* kinds[] = {"added", "removed", "name",   "value",   "text",
                                             "focus", "shown",   "hidden", "visible", "other"};
     static_assert(std::size(kinds) == static_cast<std::size_t>(tkt::AccessibleEventKind::Other) + 1);
-    harness().wait(1);
+    EXPECT_TRUE(harness().settle_accessibility());
     std::vector<AccessibleEvent> out;
     for (const tkt::AccessibleEvent& event : tkt::WindowHarness::take_accessible_events())
         out.push_back({kinds[static_cast<std::size_t>(event.kind)],

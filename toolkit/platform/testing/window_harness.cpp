@@ -119,9 +119,11 @@ void listen() {
 
 }  // namespace
 
-void WindowHarness::settle_accessibility() {
+bool WindowHarness::settle_accessibility() const {
     listen();
-    QTest::qWait(1);
+    // A turn at least, for a bridge that was told nothing yet.
+    QTest::qWait(0);
+    return QTest::qWaitFor([&] { return !accessibility_busy(adapter_.impl()); });
 }
 
 std::vector<AccessibleEvent> WindowHarness::take_accessible_events() {
@@ -266,7 +268,8 @@ std::vector<AccessibleNode> WindowHarness::accessible_tree() const {
     std::vector<AccessibleNode> out;
     const QWindow& window = adapter_.impl().window();
     QAccessibleInterface* root = adapter_.impl().window().accessibleRoot();
-    settle_accessibility();
+    // One that does not catch up shows in what the tree then holds.
+    (void)settle_accessibility();
     if (root) collect(window, *root, 0, out);
     return out;
 }

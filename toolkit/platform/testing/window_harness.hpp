@@ -177,8 +177,9 @@ public:
     // loop has turned and the bridge has caught up with the window.
     std::vector<AccessibleNode> accessible_tree() const;
     // Listens as an assistive technology does, from now on, and turns the
-    // event loop until the bridge has caught up with the window.
-    static void settle_accessibility();
+    // event loop until the bridge has caught up with the window; whether it
+    // did within five seconds.
+    bool settle_accessibility() const;
 
     // What the window keeps and its accessibility bridge has done, for
     // tests of what they cost: the items the bridge's walks visited and the

@@ -505,7 +505,7 @@ TEST_F(WindowTest, AccessibleInterfacesAreStableAndOfferTheInputsText) {
     QAccessibleInterface* root = qt_window.accessibleRoot();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&qt_window), root);
-    testing::WindowHarness::settle_accessibility();
+    ASSERT_TRUE(window().settle_accessibility());
     ASSERT_EQ(root->childCount(), 3);
 
     QAccessibleInterface* label = root->child(0);
@@ -524,7 +524,7 @@ TEST_F(WindowTest, AccessibleInterfacesAreStableAndOfferTheInputsText) {
 TEST_F(WindowTest, AccessibleItemsShowWhileInTheWindowAndPlaceTheirCharacters) {
     TkWindow& qt_window = adapter_->impl().window();
     QAccessibleInterface* root = qt_window.accessibleRoot();
-    testing::WindowHarness::settle_accessibility();
+    ASSERT_TRUE(window().settle_accessibility());
     ASSERT_EQ(root->childCount(), 3);
     QAccessibleInterface* label = root->child(0);
     QAccessibleInterface* input = root->child(2);
@@ -532,11 +532,11 @@ TEST_F(WindowTest, AccessibleItemsShowWhileInTheWindowAndPlaceTheirCharacters) {
     // The demo's places are no properties, so the bridge is told they moved.
     record_->geometry[demo::kLabel] = {250, 60, 130, 30};  // right of the 240-px window
     invalidate_accessible_children(adapter_->impl());
-    testing::WindowHarness::settle_accessibility();
+    ASSERT_TRUE(window().settle_accessibility());
     EXPECT_TRUE(label->state().invisible);
     record_->geometry[demo::kLabel] = {10, 60, 130, 30};
     invalidate_accessible_children(adapter_->impl());
-    testing::WindowHarness::settle_accessibility();
+    ASSERT_TRUE(window().settle_accessibility());
     EXPECT_FALSE(label->state().invisible);
 
     for (QAccessibleInterface* text : {label, input}) {
@@ -559,7 +559,7 @@ TEST_F(WindowTest, AccessibleItemsShowWhileInTheWindowAndPlaceTheirCharacters) {
 
 TEST_F(WindowTest, AccessibleItemsOfADestroyedTreeAnswerGone) {
     QAccessibleInterface* root = adapter_->impl().window().accessibleRoot();
-    testing::WindowHarness::settle_accessibility();
+    ASSERT_TRUE(window().settle_accessibility());
     ASSERT_EQ(root->childCount(), 3);
     QAccessibleInterface* label = root->child(0);
     // The adapter outlives the tree here, as it may while a window goes.
@@ -570,7 +570,7 @@ TEST_F(WindowTest, AccessibleItemsOfADestroyedTreeAnswerGone) {
     EXPECT_FALSE(label->isValid());
     EXPECT_EQ(label->text(QAccessible::Name), QString());
     EXPECT_EQ(label->role(), QAccessible::NoRole);
-    testing::WindowHarness::settle_accessibility();
+    ASSERT_TRUE(window().settle_accessibility());
     EXPECT_EQ(root->childCount(), 0);
 }
 
