@@ -147,7 +147,7 @@ public:
         stale_ = true;
         schedule();
     }
-    void outcome_written(const ItemWeak& item) { defer_outcome(item, true); }
+    void outcome_written(const ItemWeak& item) { defer_outcome(item); }
     // Whether an update or an outcome is still to come.
     bool busy() const { return updater_.isActive() || leader_.isActive(); }
     std::size_t dependency_records() const {
@@ -187,15 +187,26 @@ private:
     void announce_added(const std::vector<ItemAccessible*>& added, bool first);
     void announce_gone(const std::vector<ItemAccessible*>& gone);
     void announce_drawn();
-    // An outcome is told a moment later, after the screen reader has
-    // presented the key that brought it (which stops what it says).
-    void defer_outcome(const ItemWeak& item, bool written);
+    // An outcome (an item whose changes are announced: it got a text, came
+    // into view, or the window wrote it again) is told a moment later, after
+    // the screen reader has presented the key that brought it (which stops
+    // what it says).
+    void defer_outcome(const ItemWeak& item);
+    void start_leader() {
+        if (!leader_.isActive()) leader_.start(event_sink() ? 0 : kOutcomeDelayMs);
+    }
+    // An element whose changes are announced is an outcome as it comes into
+    // view: the error as it appears, the help's title as the help opens, the
+    // result as it closes.
+    void comes_into_view(const ItemAccessible& element) {
+        if (element.announces_changes() && element.place().drawn) defer_outcome(element.item());
+    }
     // Tells the outcomes, leading the screen reader to the first; brings the
     // focus back to the window if the element it stood for went.
     void lead();
     // Sends what an element's changed texts call for; whether it led the
     // screen reader there.
-    bool announce_texts(ItemAccessible& element, bool written, bool may_lead);
+    bool announce_texts(ItemAccessible& element, bool may_lead);
     // Leads the screen reader to an element that shows an outcome.
     void lead_to(const ItemAccessible& element);
     // Whether the focus stands for an element that is no longer there to see.
@@ -210,13 +221,8 @@ private:
     bool announced_once_ = false;
     // Elements whose texts may have changed since the last update.
     std::vector<ItemAccessible*> changed_;
-    // Items whose text may be an outcome, waiting to be told, and whether
-    // the window wrote it as one.
-    struct Outcome {
-        ItemWeak item;
-        bool written = false;
-    };
-    std::vector<Outcome> outcomes_;
+    // Outcomes waiting to be told.
+    std::vector<ItemWeak> outcomes_;
     QTimer updater_;
     QTimer leader_;
 };
@@ -236,11 +242,11 @@ void WindowAccessible::update() {
     for (ItemAccessible* element : std::exchange(changed_, {})) {
         element->queued() = false;
         if (element->announces_changes())
-            defer_outcome(element->item(), false);
+            defer_outcome(element->item());
         else
-            announce_texts(*element, false, true);
+            announce_texts(*element, true);
     }
-    if (focus_lost() && !leader_.isActive()) leader_.start(event_sink() ? 0 : kOutcomeDelayMs);
+    if (focus_lost()) start_leader();
 }
 
 void WindowAccessible::announce_added(const std::vector<ItemAccessible*>& added, bool first) {
@@ -253,11 +259,7 @@ void WindowAccessible::announce_added(const std::vector<ItemAccessible*>& added,
         if (first) continue;
         QAccessibleEvent event(element, QAccessible::ObjectCreated);
         send_accessible_event(event);
-        // An item that is there only while it shows something is an outcome
-        // as it comes.
-        if (element->announces_changes() && element->place().drawn && element->role() == QAccessible::StaticText &&
-            !element->announced().name.isEmpty())
-            outcome_written(element->item());
+        comes_into_view(*element);
     }
 }
 
@@ -274,33 +276,25 @@ void WindowAccessible::announce_drawn() {
         if (drawn == element->announced_drawn()) continue;
         element->announced_drawn() = drawn;
         send_shown(element, drawn);
-        // An outcome that comes into view is told again: the help's title
-        // as the help opens, the result as it closes.
-        if (drawn && element->announces_changes()) defer_outcome(element->item(), false);
+        comes_into_view(*element);
     }
 }
 
-void WindowAccessible::defer_outcome(const ItemWeak& item, bool written) {
+void WindowAccessible::defer_outcome(const ItemWeak& item) {
     // Nobody to tell, and an assistive technology that comes later starts
     // from what is shown then.
     if (!listened_to()) return;
-    const auto known =
-        std::find_if(outcomes_.begin(), outcomes_.end(), [&](const Outcome& o) { return same_item(o.item, item); });
-    if (known != outcomes_.end())
-        known->written = known->written || written;
-    else
-        outcomes_.push_back({item, written});
-    if (leader_.isActive()) return;
+    if (std::none_of(outcomes_.begin(), outcomes_.end(), [&](const ItemWeak& o) { return same_item(o, item); }))
+        outcomes_.push_back(item);
     // A screen reader presents a key some time after the application has
     // handled it (this one at once, for a test's sink).
-    leader_.start(event_sink() ? 0 : kOutcomeDelayMs);
+    start_leader();
 }
 
 void WindowAccessible::lead() {
     bool led = false;
-    for (const Outcome& outcome : std::exchange(outcomes_, {}))
-        if (ItemAccessible* element = elements_.find(outcome.item))
-            led = announce_texts(*element, outcome.written, !led) || led;
+    for (const ItemWeak& outcome : std::exchange(outcomes_, {}))
+        if (ItemAccessible* element = elements_.find(outcome)) led = announce_texts(*element, !led) || led;
     // What the focus stood for went: it comes back to the window, so that a
     // screen reader asked where it is reads something that is there.
     if (!led && focus_lost()) {
@@ -310,12 +304,12 @@ void WindowAccessible::lead() {
     }
 }
 
-bool WindowAccessible::announce_texts(ItemAccessible& element, bool written, bool may_lead) {
+bool WindowAccessible::announce_texts(ItemAccessible& element, bool may_lead) {
     Announced& before = element.announced();
     const Announced after = element.read();
-    // A new text of an item whose changes are announced is an outcome too,
-    // as is one that came into view.
-    const bool outcome = written || element.announces_changes();
+    // Whatever brings an item whose changes are announced here is an
+    // outcome: a new text, coming into view, or the window's writing it.
+    const bool outcome = element.announces_changes();
     // The screen reader is led there first: the text change that follows is
     // then one of an object that it is not on, which it does not take for
     // the place of its focus.

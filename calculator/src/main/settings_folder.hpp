@@ -63,6 +63,12 @@ inline std::string join(std::string base, std::string_view part, char separator)
     return base;
 }
 
+// The home folder: the environment's `variable`, else the system's own idea.
+inline std::optional<std::string> home(const SystemLookup& system, std::string_view variable) {
+    std::optional<std::string> folder = env_var(system, variable);
+    return folder ? folder : ask(system.home_folder);
+}
+
 inline SettingsError no_home() {
     return {"Bad configuration directory: could not determine home directory path: could not locate home directory"};
 }

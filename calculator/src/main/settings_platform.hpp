@@ -1,7 +1,7 @@
 // What the settings file asks of the system it runs on: files written to disk
 // and put in place, processes, owners and the per-user folders. One
 // implementation per platform (settings_platform_posix.cpp,
-// settings_platform_windows.cpp), each built only on its own.
+// settings_platform_windows.cpp), each compiled in only on its own.
 #pragma once
 
 #include "main/settings_folder.hpp"

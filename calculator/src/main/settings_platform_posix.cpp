@@ -21,11 +21,10 @@ namespace calc {
 
 std::variant<std::string, SettingsError> linux_settings_path(const SystemLookup& lookup) {
     using namespace settings_folder;
-    std::optional<std::string> home = env_var(lookup, "HOME");
-    if (!home) home = ask(lookup.home_folder);
-    if (!home) return no_home();
+    const std::optional<std::string> home_folder = home(lookup, "HOME");
+    if (!home_folder) return no_home();
     std::optional<std::string> config = env_var(lookup, "XDG_CONFIG_HOME");
-    if (!config || config->front() != '/') config = join(*home, ".config", '/');
+    if (!config || config->front() != '/') config = join(*home_folder, ".config", '/');
     return join(join(*config, "orvel_calculator", '/'), "default-config.toml", '/');
 }
 

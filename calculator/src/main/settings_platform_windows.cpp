@@ -23,12 +23,11 @@ namespace calc {
 
 std::variant<std::string, SettingsError> windows_settings_path(const SystemLookup& lookup) {
     using namespace settings_folder;
-    std::optional<std::string> home = env_var(lookup, "USERPROFILE");
-    if (!home) home = ask(lookup.home_folder);
-    if (!home) return no_home();
+    const std::optional<std::string> home_folder = home(lookup, "USERPROFILE");
+    if (!home_folder) return no_home();
     std::optional<std::string> roaming = env_var(lookup, "APPDATA");
     if (!roaming) roaming = ask(lookup.roaming_folder);
-    if (!roaming) roaming = join(join(*home, "AppData", '\\'), "Roaming", '\\');
+    if (!roaming) roaming = join(join(*home_folder, "AppData", '\\'), "Roaming", '\\');
     std::string path = join(*roaming, "Orvel_calculator", '\\');
     return join(join(path, "config", '\\'), "default-config.toml", '\\');
 }

@@ -141,9 +141,10 @@ def check_came_and_went(events, came, went):
     return failures
 
 
-def focused(events):
-    """The names of the objects that took the focus, in order."""
-    return [e[3] for e in events if e[0] == "object:state-changed:focused" and e[2] == 1]
+def focus_events(events):
+    """The events of objects that took the focus, in order; each holds the
+    object's name as it was then."""
+    return [e for e in events if e[0] == "object:state-changed:focused" and e[2] == 1]
 
 
 def expression_showing(window):
@@ -151,11 +152,11 @@ def expression_showing(window):
             if n.name in EXPRESSION and n.getState().contains(pyatspi.STATE_SHOWING)}
 
 
-def check_help_slide(heard, window, slide, before=None):
+def check_help_slide(heard, window, slide):
     """Waits for `slide` to be in view; then the focus came to its title and
     no piece of the expression is showing. Returns the events heard."""
     wait_for(f"slide {slide}", pumped(heard, lambda: not check_drawn_only(window, slide)), seconds=10)
-    wait_for(f"the focus on {TITLES[slide]!r}", pumped(heard, lambda: TITLES[slide] in focused(heard.events)),
+    wait_for(f"the focus on {TITLES[slide]!r}", pumped(heard, lambda: TITLES[slide] in [e[3] for e in focus_events(heard.events)]),
              seconds=10)
     events = heard.take()
     failures = [f"slide {slide}: {name!r} showing under the help" for name in sorted(expression_showing(window))]
@@ -285,9 +286,9 @@ def main():
     heard.take()
     # Cleared, the error leaves the focus to what is there.
     xdotool("key", "--window", str(window_id), "Delete")
-    wait_for("the focus to leave the cleared error", pumped(heard, lambda: any(
-        e[0] == "object:state-changed:focused" and e[2] == 1 and e[3] != ERROR for e in heard.events)), seconds=10)
-    source = [e[1] for e in heard.take() if e[0] == "object:state-changed:focused" and e[2] == 1][-1]
+    wait_for("the focus to leave the cleared error",
+             pumped(heard, lambda: any(e[3] != ERROR for e in focus_events(heard.events))), seconds=10)
+    source = focus_events(heard.take())[-1][1]
     if not source.getState().contains(pyatspi.STATE_SHOWING) or not inside(box(window), box(source)):
         failures.append(f"after the error was cleared the focus is on {source.name!r} "
                         f"({source.getRoleName()}, {box(source)}), not showing inside the window")
